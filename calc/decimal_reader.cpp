@@ -1,0 +1,232 @@
+#include "calc/decimal_reader.h"
+
+#include <algorithm>
+#include <string>
+
+#include "calc/big_uint.h"
+
+namespace calc::detail {
+
+namespace {
+
+// Every midpoint between neighbouring extended values, and the overflow threshold, has at most
+// 11515 significant decimal digits (an odd multiple of 2^-16446 below 2^-16381 is k·5^16446
+// scaled by a power of ten, with k < 2^65). Keeping more digits than that, and replacing the
+// rest by a single non-zero digit, can therefore never move a value across a midpoint.
+constexpr std::int64_t kMaxExactDigits = 12000;
+
+// value = 0.d1d2... × 10^E: from E ≥ 4934 the value is at least 10^4933, beyond the largest
+// extended value (about 1.19 × 10^4932); up to E = -4951 it is below 10^-4951, less than half
+// the smallest subnormal (about 1.82 × 10^-4951), and rounds to zero.
+constexpr std::int64_t kOverflowLeadExponent = 4934;
+constexpr std::int64_t kUnderflowLeadExponent = -4951;
+
+// Quanta of the extended format: a value is m × 2^e with m < 2^64 and e ≥ -16445; the largest
+// finite value has e = 16320.
+constexpr int kMinQuantumExponent = -16445;
+constexpr int kMaxQuantumExponent = 16320;
+
+constexpr std::uint64_t kPow5[28] = {1ULL,
+                                     5ULL,
+                                     25ULL,
+                                     125ULL,
+                                     625ULL,
+                                     3125ULL,
+                                     15625ULL,
+                                     78125ULL,
+                                     390625ULL,
+                                     1953125ULL,
+                                     9765625ULL,
+                                     48828125ULL,
+                                     244140625ULL,
+                                     1220703125ULL,
+                                     6103515625ULL,
+                                     30517578125ULL,
+                                     152587890625ULL,
+                                     762939453125ULL,
+                                     3814697265625ULL,
+                                     19073486328125ULL,
+                                     95367431640625ULL,
+                                     476837158203125ULL,
+                                     2384185791015625ULL,
+                                     11920928955078125ULL,
+                                     59604644775390625ULL,
+                                     298023223876953125ULL,
+                                     1490116119384765625ULL,
+                                     7450580596923828125ULL};
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Where the pieces of a text that follows the grammar lie.
+struct Scanned {
+  bool negative = false;
+  std::u16string_view integer_digits;
+  std::u16string_view fraction_digits;
+  std::int64_t exponent = 0;
+};
+
+std::optional<Scanned> Scan(std::u16string_view text) {
+  Scanned s;
+  std::size_t pos = 0;
+  const std::size_t end = text.size();
+  auto run_of_digits = [&] {
+    std::size_t begin = pos;
+    while (pos < end && IsDigit(text[pos])) ++pos;
+    return text.substr(begin, pos - begin);
+  };
+
+  while (pos < end && text[pos] == u' ') ++pos;
+  if (pos < end && (text[pos] == u'+' || text[pos] == u'-')) s.negative = text[pos++] == u'-';
+  s.integer_digits = run_of_digits();
+  bool has_point = false;
+  if (pos < end && text[pos] == u'.') {
+    has_point = true;
+    ++pos;
+    s.fraction_digits = run_of_digits();
+  }
+  if (s.integer_digits.empty() && !has_point) return std::nullopt;
+
+  if (pos < end && (text[pos] == u'e' || text[pos] == u'E')) {
+    ++pos;
+    bool exponent_negative = false;
+    if (pos < end && (text[pos] == u'+' || text[pos] == u'-')) {
+      exponent_negative = text[pos++] == u'-';
+    }
+    // Reading stops right after the digit that brings the exponent to 500 or more; a digit
+    // after it is a stray character.
+    while (pos < end && IsDigit(text[pos]) && s.exponent < 500) {
+      s.exponent = s.exponent * 10 + (text[pos++] - u'0');
+    }
+    if (exponent_negative) s.exponent = -s.exponent;
+  }
+  while (pos < end && text[pos] == u' ') ++pos;
+  if (pos != end) return std::nullopt;
+  return s;
+}
+
+// The digits of the integer and fraction runs as one sequence.
+class DigitSequence {
+ public:
+  DigitSequence(std::u16string_view integer, std::u16string_view fraction)
+      : integer_(integer), fraction_(fraction) {}
+  std::int64_t size() const { return static_cast<std::int64_t>(integer_.size() + fraction_.size()); }
+  char16_t operator[](std::int64_t i) const {
+    auto index = static_cast<std::size_t>(i);
+    return index < integer_.size() ? integer_[index] : fraction_[index - integer_.size()];
+  }
+
+ private:
+  std::u16string_view integer_;
+  std::u16string_view fraction_;
+};
+
+}  // namespace
+
+std::optional<Extended> RoundDecimalExactly(std::string_view digits, std::int64_t scale,
+                                            bool negative) {
+  BigUint numerator;
+  for (std::size_t i = 0; i < digits.size();) {
+    std::uint32_t chunk = 0;
+    std::uint32_t factor = 1;
+    for (int k = 0; k < 9 && i < digits.size(); ++k, ++i) {
+      chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+      factor *= 10;
+    }
+    numerator.MultiplyAdd(factor, chunk);
+  }
+  if (numerator.IsZero()) return Extended::FromParts(0, 0, negative);
+  BigUint denominator(1);
+  if (scale >= 0) {
+    numerator.MultiplyByPow10(static_cast<unsigned>(scale));
+  } else {
+    denominator.MultiplyByPow10(static_cast<unsigned>(-scale));
+  }
+
+  // Scale by 2^-shift so that the quotient has 65 or 66 bits (64 for the significand, one to
+  // round by), or fewer where the value is subnormal.
+  int shift = static_cast<int>(numerator.BitLength()) - static_cast<int>(denominator.BitLength()) - 65;
+  shift = std::max(shift, kMinQuantumExponent - 1);
+  if (shift < 0) {
+    numerator.ShiftLeft(static_cast<unsigned>(-shift));
+  } else {
+    denominator.ShiftLeft(static_cast<unsigned>(shift));
+  }
+
+  __extension__ using Uint128 = unsigned __int128;
+  Uint128 quotient = 0;
+  denominator.ShiftLeft(65);
+  for (int bit = 65; bit >= 0; --bit) {
+    if (Compare(numerator, denominator) >= 0) {
+      numerator.Subtract(denominator);
+      quotient |= Uint128{1} << bit;
+    }
+    denominator.ShiftRightOne();
+  }
+  bool sticky = !numerator.IsZero();
+  if (quotient >> 65 != 0) {
+    sticky = sticky || (quotient & 1) != 0;
+    quotient >>= 1;
+    ++shift;
+  }
+
+  auto significand = static_cast<std::uint64_t>(quotient >> 1);
+  const bool round_bit = (quotient & 1) != 0;
+  int exponent = shift + 1;
+  if (round_bit && (sticky || (significand & 1) != 0)) {
+    if (++significand == 0) {  // carried out of 64 bits
+      significand = std::uint64_t{1} << 63;
+      ++exponent;
+    }
+  }
+  if (exponent > kMaxQuantumExponent) return std::nullopt;
+  return Extended::FromParts(significand, exponent, negative);
+}
+
+std::optional<Extended> ReadExtended(std::u16string_view text) {
+  std::optional<Scanned> scanned = Scan(text);
+  if (!scanned) return std::nullopt;
+  const DigitSequence digits(scanned->integer_digits, scanned->fraction_digits);
+  const std::int64_t length = digits.size();
+
+  std::int64_t first = 0;
+  while (first < length && digits[first] == u'0') ++first;
+  if (first == length) return Extended::FromParts(0, 0, scanned->negative);
+  std::int64_t last = length - 1;
+  while (digits[last] == u'0') --last;
+
+  // value = d[first..last] × 10^scale = 0.d[first]... × 10^lead
+  const auto fraction_length = static_cast<std::int64_t>(scanned->fraction_digits.size());
+  const std::int64_t count = last - first + 1;
+  const std::int64_t scale = scanned->exponent - fraction_length + (length - 1 - last);
+  const std::int64_t lead = count + scale;
+  if (lead >= kOverflowLeadExponent) return std::nullopt;
+  if (lead <= kUnderflowLeadExponent) return Extended::FromParts(0, 0, scanned->negative);
+
+  if (count <= 19 && scale >= -27 && scale <= 27) {
+    // Both operands are exact (10^27 = 5^27 × 2^27 and 5^27 < 2^63), so one correctly rounded
+    // operation gives the nearest extended value.
+    std::uint64_t whole = 0;
+    for (std::int64_t i = first; i <= last; ++i) whole = whole * 10 + (digits[i] - u'0');
+    const Extended mantissa = Extended::FromParts(whole, 0, scanned->negative);
+    const auto magnitude = static_cast<std::size_t>(scale < 0 ? -scale : scale);
+    const Extended power = Extended::FromParts(kPow5[magnitude], static_cast<int>(magnitude), false);
+    return scale < 0 ? mantissa / power : mantissa * power;
+  }
+
+  std::string kept;
+  const std::int64_t kept_count = std::min(count, kMaxExactDigits);
+  kept.reserve(static_cast<std::size_t>(kept_count) + 1);
+  for (std::int64_t i = first; i < first + kept_count; ++i) {
+    kept += static_cast<char>(digits[i]);
+  }
+  std::int64_t kept_scale = scale;
+  if (count > kMaxExactDigits) {
+    // The digits cut off end in a non-zero digit (trailing zeros were dropped), so they
+    // stand for a value strictly between zero and one unit of the last kept digit.
+    kept += '1';
+    kept_scale = lead - static_cast<std::int64_t>(kept.size());
+  }
+  return RoundDecimalExactly(kept, kept_scale, scanned->negative);
+}
+
+}  // namespace calc::detail

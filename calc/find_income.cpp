@@ -1,0 +1,178 @@
+#include "calc/find_income.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "calc/extended.h"
+#include "calc/tax_schedule.h"
+
+namespace calc {
+
+namespace {
+
+// Passes walked one by one before a stretch is treated as a run: the final approach after each
+// reversal takes only a few passes, and walking them is cheaper than planning a jump.
+constexpr int kLiteralPasses = 4;
+
+Amount Move(Amount candidate, int direction, Amount step) {
+  return (Extended(candidate) + Extended(direction * step)).RoundToDouble();
+}
+
+// A rough inverse of YearTax, from the exact piecewise-linear schedule; it only seeds the
+// search inside a run, so its error costs a few evaluations, never a wrong candidate.
+double EstimateIncome(Amount target) {
+  struct Piece {
+    double from_income, from_tax, slope;
+  };
+  static constexpr Piece kPieces[] = {
+      {100000, 25583.0 + 1.0 / 3, 0.35}, {60000, 12250, 1.0 / 3},
+      {50000, 9250, 0.30},               {30000, 3916.0 + 2.0 / 3, 4.0 / 15},
+      {15000, 1416.0 + 2.0 / 3, 1.0 / 6}, {10000, 666.0 + 2.0 / 3, 0.15},
+      {5000, 250, 1.0 / 12},
+  };
+  for (const Piece& piece : kPieces) {
+    if (target >= piece.from_tax) return piece.from_income + (target - piece.from_tax) / piece.slope;
+  }
+  return target / 0.05;
+}
+
+double LowestBit(double x) {
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(x), &exponent);
+  const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  return std::ldexp(1.0, exponent - 53 + std::countr_zero(significand));
+}
+
+// Candidates first + i × increment for i = 0..steps, each one move from the one before.
+struct Run {
+  Amount first = 0;
+  Amount increment = 0;
+  std::uint64_t steps = 0;
+
+  Amount At(std::uint64_t i) const {
+    // Exact: i × increment fits 64 bits, and the sum is a double, the walk's own candidate.
+    return (Extended(first) + Extended(static_cast<double>(i)) * Extended(increment)).RoundToDouble();
+  }
+};
+
+// The longest run from candidate on which every move adds the same increment. Only stretches
+// that move away from zero are planned; the walk toward zero is short.
+Run PlanRun(Amount candidate, int direction, Amount step) {
+  Run run{candidate, 0, 0};
+  if (!(direction > 0 ? candidate > 0 : candidate < 0)) return run;
+  const Amount second = Move(candidate, direction, step);
+  const Amount increment = second - candidate;  // exact: neighbours within a factor of two
+  if (increment == 0 || Move(second, direction, step) - second != increment) return run;
+  run.increment = increment;
+  const double magnitude = std::fabs(candidate);
+
+  if (increment == direction * step) {
+    // Every multiple of g up to 2^53 × g is a double, so moves stay exact while the candidate
+    // stays there.
+    const double g = std::min(LowestBit(candidate), LowestBit(step));
+    const double limit = std::ldexp(g, 53);
+    if (magnitude < limit) {
+      run.steps = static_cast<std::uint64_t>((limit - magnitude) / g) /
+                  static_cast<std::uint64_t>(step / g);
+      if (run.steps > 0) return run;
+    }
+  }
+
+  // Inside one binade [2^k, 2^(k+1)) doubles are u apart and each move rounds the same way, as
+  // long as the exact sum stays below 2^(k+1): step i is such a move while
+  // i × increment < (2^(k+1) - candidate) - step, counting in units of u.
+  int exponent = 0;
+  std::frexp(magnitude, &exponent);
+  const double unit = std::ldexp(1.0, exponent - 53);
+  if (unit < std::ldexp(1.0, -30)) return run;
+  const auto room = static_cast<std::uint64_t>((std::ldexp(1.0, exponent) - magnitude) / unit);
+  const auto step_units = static_cast<std::uint64_t>(std::floor(step / unit));
+  const auto increment_units = static_cast<std::uint64_t>(std::fabs(increment) / unit);
+  if (room < step_units + 1) return run;
+  run.steps = (room - step_units - 1) / increment_units + 1;
+  return run;
+}
+
+}  // namespace
+
+namespace detail {
+
+Stretch WalkStraight(Amount candidate, int direction, Amount step, Amount target) {
+  auto reached = [&](Amount tax) { return direction > 0 ? tax >= target : tax <= target; };
+  for (int pass = 1;; ++pass) {
+    const Amount tax = YearTax(candidate);
+    if (reached(tax)) return {candidate, tax, true};
+    const Amount next = Move(candidate, direction, step);
+    if (next == candidate) return {candidate, tax, false};
+    candidate = next;
+    if (pass < kLiteralPasses) continue;
+
+    const Run run = PlanRun(candidate, direction, step);
+    if (run.steps == 0) continue;
+    // YearTax increases with the income, so along the run "reached" is false up to one index
+    // and true from there on. Search for that index around an estimate, galloping outwards.
+    auto reached_at = [&](std::uint64_t i) { return reached(YearTax(run.At(i))); };
+    const double guess = (EstimateIncome(target) - run.first) / run.increment;
+    const std::uint64_t probe =
+        guess > 0 ? std::min(run.steps, static_cast<std::uint64_t>(std::min(guess, 1e18))) : 0;
+    // lo: an index known not reached (-1 stands for the candidate before the run); hi: reached.
+    std::int64_t lo = 0;
+    std::int64_t hi = 0;
+    if (reached_at(probe)) {
+      hi = static_cast<std::int64_t>(probe);
+      for (std::int64_t distance = 1;; distance *= 2) {
+        lo = hi - distance;
+        if (lo < 0) {
+          lo = -1;
+          break;
+        }
+        if (!reached_at(static_cast<std::uint64_t>(lo))) break;
+        hi = lo;
+      }
+    } else {
+      lo = static_cast<std::int64_t>(probe);
+      const auto last = static_cast<std::int64_t>(run.steps);
+      bool found = false;
+      for (std::int64_t distance = 1; lo < last; distance *= 2) {
+        hi = std::min(lo + distance, last);
+        if (reached_at(static_cast<std::uint64_t>(hi))) {
+          found = true;
+          break;
+        }
+        lo = hi;
+      }
+      if (!found) {
+        // The whole run lies short of the target: go on from its last candidate.
+        candidate = run.At(run.steps);
+        pass = 0;
+        continue;
+      }
+    }
+    while (hi - lo > 1) {
+      const std::int64_t mid = lo + (hi - lo) / 2;
+      (reached_at(static_cast<std::uint64_t>(mid)) ? hi : lo) = mid;
+    }
+    const Amount found = run.At(static_cast<std::uint64_t>(hi));
+    return {found, YearTax(found), true};
+  }
+}
+
+}  // namespace detail
+
+Amount FindIncome(Amount target) {
+  Amount candidate = 40000;
+  Amount step = 20000;
+  int direction = +1;
+  for (;;) {
+    const detail::Stretch stretch = detail::WalkStraight(candidate, direction, step, target);
+    if (!stretch.reached || stretch.tax == target) return stretch.candidate;
+    direction = -direction;
+    step = step / 2;
+    candidate = Move(stretch.candidate, direction, step);
+    if (!(step > 0.1)) return candidate;
+  }
+}
+
+}  // namespace calc

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "calc/amount_text.h"
+#include "calc/field_sheet.h"
+#include "test_support.h"
+
+namespace {
+
+// A toolkit sets the C locale from the user's environment at start-up; in a locale with a
+// decimal comma, strtod and printf would read and write "1,5". The core must not notice.
+TEST(Locale, ACommaLocaleChangesNothing) {
+  const char* comma_locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
+  const char* chosen = nullptr;
+  for (const char* name : comma_locales) {
+    if (std::setlocale(LC_ALL, name) != nullptr) {
+      chosen = name;
+      break;
+    }
+  }
+  if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  ASSERT_STREQ(",", std::localeconv()->decimal_point) << chosen;
+
+  EXPECT_TRUE(test::SameBits(1.5, calc::TextToAmount(u"1.5")));
+  EXPECT_THROW(calc::TextToAmount(u"1,5"), calc::EConvertError);
+  EXPECT_TRUE(test::SameBits(1e-5, calc::TextToAmount(u"0.00001")));
+  EXPECT_EQ(u"1234.50", calc::MyFloatToStr(1234.5));
+  calc::FieldSheet sheet;
+  sheet.UserEdit(1, u"1000");
+  EXPECT_EQ(u"12222.21", sheet.Text(4));
+  std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace
