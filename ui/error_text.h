@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace ui {
+
+// The text of the error box: the message, with "." appended where its last UTF-16 code unit,
+// compared as a number, lies above "." (letters, digits, "/", anything outside ASCII); a
+// message ending in "." or a character below it, and an empty one, stay as they are.
+QString ErrorBoxText(const QString& message);
+
+// A message fit to show: a box that had to lay out a pasted text of millions of characters,
+// or of thousands of lines, would freeze the window. Longer messages keep their beginning and
+// their end around a "…"; shorter ones are returned unchanged.
+QString ShortenForDisplay(const QString& message);
+
+}  // namespace ui

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace ui {
+
+// The read-only help text: the user can scroll it, move a caret with the arrows, select and
+// copy, not change it. Long lines wrap at the box's width; the selection shows only while the
+// box has the focus.
+class HelpMemo : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit HelpMemo(QWidget* parent = nullptr);
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void ShowSelection(bool shown);
+
+  QPalette shown_palette_;
+};
+
+}  // namespace ui

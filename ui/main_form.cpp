@@ -1,0 +1,116 @@
+#include "ui/main_form.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStringList>
+
+#include "ui/amount_edit.h"
+#include "ui/fonts.h"
+#include "ui/help_memo.h"
+#include "ui/help_text.h"
+#include "ui/text_convert.h"
+
+namespace ui {
+
+namespace {
+
+struct BoxPlace {
+  int left, top;
+  int caption;  // the number of the label that captions the box
+  const char16_t* caption_text;
+};
+
+// Box N shows field N; all are 105 pixels wide, their height follows the font.
+constexpr BoxPlace kBoxes[calc::kFieldCount] = {
+    {124, 44, 1, u"1.已纳税款："},  {124, 74, 2, u"2.应补税款："},  {124, 104, 3, u"3.应纳税款："},
+    {124, 134, 4, u"4.应税所得："}, {124, 164, 5, u"5.税前扣除："}, {124, 194, 6, u"6.其它扣除："},
+    {124, 224, 8, u"7.含税收入："}, {124, 252, 9, u"8.免税收入："}, {124, 282, 10, u"9.收入合计："},
+};
+constexpr int kBoxWidth = 105;
+
+// Captions stand at x 32; their tops, by label number (label 7 is the help title).
+constexpr int kCaptionTops[10] = {48, 78, 107, 137, 168, 198, 0, 227, 256, 285};
+
+QString JoinedHelpText() {
+  QStringList lines;
+  for (std::u16string_view line : HelpLines()) lines << ToQString(line);
+  return lines.join(u'\n');
+}
+
+}  // namespace
+
+TForm1::TForm1(ErrorReport report_error, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Quenlor"));
+  setFont(WindowFont());
+  resize(659, 346);
+  BuildControls();
+  BindSheet(std::move(report_error));
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+  const QFont system = SystemFont();
+  const int line = QFontMetrics(system).height();
+
+  // Created in tab order: Edit1, the help text, then Edit2 to Edit9.
+  for (int field = 1; field <= calc::kFieldCount; ++field) {
+    auto* box = new AmountEdit(this);
+    box->setObjectName(QStringLiteral("Edit%1").arg(field));
+    box->setFont(system);
+    const bool result = sheet_.Field(field).read_only;
+    if (result) box->MakeResultBox();
+    // Automatic height: the font's line plus 8 for a sunken frame, plus 6 for a flat border.
+    const BoxPlace& place = kBoxes[field - 1];
+    box->setGeometry(place.left, place.top, kBoxWidth, line + (result ? 6 : 8));
+    box->setAccessibleName(QString::fromUtf16(place.caption_text));
+    edits_[static_cast<std::size_t>(field - 1)] = box;
+    if (field == 1) {
+      memo_ = new HelpMemo(this);
+      memo_->setObjectName(QStringLiteral("Memo1"));
+      memo_->setFont(system);
+      memo_->setGeometry(280, 47, 345, 254);
+      memo_->setPlainText(JoinedHelpText());
+    }
+  }
+  setTabOrder(Edit(1), memo_);
+  setTabOrder(memo_, Edit(2));
+  for (int field = 2; field < calc::kFieldCount; ++field) setTabOrder(Edit(field), Edit(field + 1));
+
+  for (int field = 1; field <= calc::kFieldCount; ++field) {
+    const BoxPlace& place = kBoxes[field - 1];
+    auto* caption = new QLabel(QString::fromUtf16(place.caption_text), this);
+    caption->setObjectName(QStringLiteral("Label%1").arg(place.caption));
+    caption->setFont(system);
+    caption->move(32, kCaptionTops[place.caption - 1]);
+    caption->adjustSize();
+    caption->setBuddy(Edit(field));
+    labels_[static_cast<std::size_t>(place.caption - 1)] = caption;
+  }
+  auto* title = new QLabel(QStringLiteral("说\u3000\u3000明"), this);
+  title->setObjectName(QStringLiteral("Label7"));
+  title->setFont(HeitiFont());
+  title->move(384, 8);
+  title->adjustSize();
+  labels_[6] = title;
+
+  // At first activation the first box has the focus with its whole text selected.
+  Edit(1)->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::BindSheet(ErrorReport report_error) {
+  for (int field = 1; field <= calc::kFieldCount; ++field) {
+    AmountEdit* box = Edit(field);
+    box->ShowText(ToQString(sheet_.Text(field)));
+    if (sheet_.Field(field).read_only) continue;
+    box->SetKeyFilter([this, field](char16_t key) { return sheet_.KeyPress(field, key); });
+    connect(box, &AmountEdit::userEdited, this,
+            [this, field](const QString& text) { sheet_.UserEdit(field, ToU16(text)); });
+  }
+  Edit(1)->selectAll();
+  sheet_.OnTextChanged = [this](int field, const std::u16string& text) { Edit(field)->ShowText(ToQString(text)); };
+  sheet_.OnError = std::move(report_error);
+}
+
+}  // namespace ui

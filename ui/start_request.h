@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+namespace ui {
+
+// The first state of the main window, as the program was asked to start.
+enum class StartState { kNormal, kMaximized, kMinimized };
+
+// Show command 3 (maximized) and 7 (minimized without activation) are honoured; any other
+// command, or none, gives the normal state.
+StartState StartStateFor(std::optional<int> show_command);
+
+// The show command the process was started with: on Windows from its start-up information
+// where the starter set one; elsewhere there is no such request.
+std::optional<int> ReadShowCommand();
+
+}  // namespace ui
