@@ -1,7 +1,6 @@
 #include "ui/amount_edit.h"
 
 #include <QKeyEvent>
-#include <limits>
 
 #include "ui/typed_character.h"
 
@@ -10,8 +9,10 @@ namespace ui {
 AmountEdit::AmountEdit(QWidget* parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   setAttribute(Qt::WA_InputMethodEnabled, false);
-  // No length limit beyond the toolkit's own: a pasted text stays whole and fails when read.
-  setMaxLength(std::numeric_limits<int>::max());
+  // A box holds at most 32767 code units, as an edit box does by default: the toolkit needs
+  // seconds to lay out a line of millions of characters, and the window would freeze on every
+  // key. Longer pastes are cut there; the cut text fails when read like any other.
+  setMaxLength(kMaxTextLength);
   // The selection shows only while the box has the focus, also when the window is inactive.
   QPalette colours = palette();
   colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Base));

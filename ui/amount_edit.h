@@ -15,6 +15,7 @@ class AmountEdit : public QLineEdit {
  public:
   // Gives the key back, or 0 to drop it.
   using KeyFilter = std::function<char16_t(char16_t key)>;
+  static constexpr int kMaxTextLength = 32767;
 
   explicit AmountEdit(QWidget* parent = nullptr);
 

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+
+#include "ui/amount_edit.h"
+#include "ui/application.h"
+#include "ui/main_form.h"
+#include "box_watcher.h"
+
+namespace {
+
+ui::Application* App() { return static_cast<ui::Application*>(QCoreApplication::instance()); }
+
+class ErrorReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<ui::TForm1>([](const calc::CalcError& error) { App()->ShowException(error); });
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  std::unique_ptr<ui::TForm1> form;
+};
+
+TEST_F(ErrorReport, ShowsTheMessageBlocksTheWindowAndGivesTheFocusBack) {
+  ui::AmountEdit* field5 = form->Edit(5);
+  QTest::mouseClick(field5, Qt::LeftButton, {}, field5->rect().center());
+  QString typed_while_up;
+  test::BoxWatcher boxes([&](QMessageBox* box) {
+    EXPECT_TRUE(box->isModal());
+    EXPECT_EQ(Qt::ApplicationModal, box->windowModality());
+    // Real input to the window is refused while the box is up.
+    QTest::keyClick(form->windowHandle(), Qt::Key_7);
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, form->Edit(8)->geometry().center());
+    typed_while_up = field5->text();
+  });
+  field5->selectAll();
+  QTest::keyClick(field5, Qt::Key_Delete);
+
+  ASSERT_EQ(1u, boxes.seen().size());
+  EXPECT_EQ(App()->Title(), boxes.seen()[0].title);
+  EXPECT_EQ(QStringLiteral("'' is not a valid floating point value."), boxes.seen()[0].text);
+  EXPECT_EQ(QMessageBox::Critical, boxes.seen()[0].icon);
+  EXPECT_EQ(1, boxes.seen()[0].buttons);
+  EXPECT_EQ(QString(), typed_while_up);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  EXPECT_EQ(field5, QApplication::focusWidget());
+  EXPECT_EQ(QStringLiteral("42000.00"), form->Edit(7)->text());
+  EXPECT_EQ(QStringLiteral("42000.00"), form->Edit(9)->text());
+
+  // A later edit recovers without a report.
+  QTest::keyClick(field5, Qt::Key_3);
+  EXPECT_EQ(1u, boxes.seen().size());
+  EXPECT_EQ(QStringLiteral("3.00"), form->Edit(7)->text());
+  EXPECT_EQ(QStringLiteral("3.00"), form->Edit(9)->text());
+}
+
+TEST_F(ErrorReport, OverflowGetsAPointAppended) {
+  test::BoxWatcher boxes;
+  QApplication::clipboard()->setText(QStringLiteral("1") + QString(400, u'0'));
+  form->Edit(1)->selectAll();
+  QTest::keyClick(form->Edit(1), Qt::Key_Insert, Qt::ShiftModifier);
+  ASSERT_EQ(1u, boxes.seen().size());
+  EXPECT_EQ(QStringLiteral("Floating point overflow."), boxes.seen()[0].text);
+  EXPECT_EQ(QStringLiteral("0.00"), form->Edit(3)->text());
+}
+
+TEST_F(ErrorReport, AHugePasteGivesOneShortenedReportAndNoFreeze) {
+  test::BoxWatcher boxes;
+  QApplication::clipboard()->setText(QString(10'000'000, u'1'));
+  form->Edit(2)->selectAll();
+  QTest::keyClick(form->Edit(2), Qt::Key_Insert, Qt::ShiftModifier);
+  ASSERT_EQ(1u, boxes.seen().size());
+  const QString& text = boxes.seen()[0].text;
+  EXPECT_LT(text.size(), 600);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("'1111")));
+  EXPECT_TRUE(text.endsWith(QStringLiteral("' is not a valid floating point value.")));
+  EXPECT_EQ(ui::AmountEdit::kMaxTextLength, form->Edit(2)->text().size());
+  QApplication::clipboard()->clear();
+}
+
+TEST_F(ErrorReport, MarkupInATextIsShownAsText) {
+  test::BoxWatcher boxes;
+  QApplication::clipboard()->setText(QStringLiteral("<b>1</b>"));
+  form->Edit(1)->selectAll();
+  QTest::keyClick(form->Edit(1), Qt::Key_Insert, Qt::ShiftModifier);
+  ASSERT_EQ(1u, boxes.seen().size());
+  EXPECT_EQ(QStringLiteral("'<b>1</b>' is not a valid floating point value."), boxes.seen()[0].text);
+  QApplication::clipboard()->clear();
+}
+
+// An object whose handling of an event fails: the error escapes to the event's boundary.
+class Failing : public QObject {
+ public:
+  int handled = 0;
+  bool event(QEvent* event) override {
+    if (event->type() != QEvent::User) return QObject::event(event);
+    ++handled;
+    throw std::runtime_error("handler failed");
+  }
+};
+
+TEST(EventBoundary, ReportsAnErrorThatEscapesAHandlerAndGoesOn) {
+  test::BoxWatcher boxes;
+  Failing failing;
+  QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
+  QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
+  QTest::qWait(200);
+  EXPECT_EQ(2, failing.handled);
+  ASSERT_EQ(2u, boxes.seen().size());
+  EXPECT_EQ(QStringLiteral("handler failed."), boxes.seen()[0].text);
+  EXPECT_EQ(App()->Title(), boxes.seen()[0].title);
+}
+
+struct EOutOfResources : std::runtime_error {
+  EOutOfResources() : std::runtime_error("Out of system resources") {}
+};
+
+TEST(FatalError, AFailureWhileBuildingTheWindowEndsTheProgramWithCode1) {
+  test::BoxWatcher boxes;
+  const int exit_code = ui::RunApplication(*App(), []() -> std::unique_ptr<QWidget> { throw EOutOfResources(); });
+  EXPECT_EQ(1, exit_code);
+  EXPECT_EQ(nullptr, App()->MainForm());
+  ASSERT_EQ(1u, boxes.seen().size());
+  EXPECT_EQ(QStringLiteral("Application Error"), boxes.seen()[0].title);
+  EXPECT_TRUE(boxes.seen()[0].text.contains(QStringLiteral("EOutOfResources"))) << boxes.seen()[0].text.toStdString();
+  EXPECT_TRUE(boxes.seen()[0].text.contains(QStringLiteral("Out of system resources."))) << boxes.seen()[0].text.toStdString();
+  EXPECT_EQ(QMessageBox::Critical, boxes.seen()[0].icon);
+}
+
+TEST(Shell, TitleComesFromTheProgramFile) {
+  EXPECT_FALSE(App()->Title().isEmpty());
+  EXPECT_FALSE(App()->Title().contains(u'.'));
+  EXPECT_FALSE(App()->Title().contains(u'/'));
+  // Qt was handed the program's name only.
+  EXPECT_EQ(1, QCoreApplication::arguments().size());
+}
+
+}  // namespace

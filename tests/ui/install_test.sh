@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# "cmake --install" puts the program, its desktop entry, its metainfo and its icon in every
+# hicolor size where desktops look for them.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+expect() { [ -e "$prefix/$1" ] || { echo "missing $1"; exit 1; }; }
+expect bin/Quenlor
+expect share/applications/org.quenlor.Quenlor.desktop
+expect share/metainfo/org.quenlor.Quenlor.metainfo.xml
+for size in 16 24 32 48 64 128 256; do expect "share/icons/hicolor/${size}x${size}/apps/org.quenlor.Quenlor.png"; done
+grep -q '^Categories=Utility;Calculator;$' "$prefix/share/applications/org.quenlor.Quenlor.desktop"
+grep -q '^Icon=org.quenlor.Quenlor$' "$prefix/share/applications/org.quenlor.Quenlor.desktop"
+grep -q '^Exec=Quenlor$' "$prefix/share/applications/org.quenlor.Quenlor.desktop"
+echo "installed: $(cd "$prefix" && find . -type f | wc -l) files"
