@@ -24,4 +24,6 @@ stop_virtual_display() {
   [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
   wait 2>/dev/null || true
+  WM_PID=""
+  XVFB_PID=""
 }

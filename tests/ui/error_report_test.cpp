@@ -83,13 +83,21 @@ TEST_F(ErrorReport, AHugePasteGivesOneShortenedReportAndNoFreeze) {
   QApplication::clipboard()->clear();
 }
 
-TEST_F(ErrorReport, MarkupInATextIsShownAsText) {
+TEST_F(ErrorReport, PastedMarkupAndLineBreaksAreShownAsText) {
   test::BoxWatcher boxes;
   QApplication::clipboard()->setText(QStringLiteral("<b>1</b>"));
   form->Edit(1)->selectAll();
   QTest::keyClick(form->Edit(1), Qt::Key_Insert, Qt::ShiftModifier);
   ASSERT_EQ(1u, boxes.seen().size());
   EXPECT_EQ(QStringLiteral("'<b>1</b>' is not a valid floating point value."), boxes.seen()[0].text);
+
+  QApplication::clipboard()->setText(QStringLiteral("1\n2\n").repeated(3000));
+  form->Edit(1)->selectAll();
+  QTest::keyClick(form->Edit(1), Qt::Key_Insert, Qt::ShiftModifier);
+  ASSERT_EQ(2u, boxes.seen().size());
+  EXPECT_TRUE(boxes.seen()[1].text.startsWith(QStringLiteral("'1"))) << boxes.seen()[1].text.toStdString();
+  EXPECT_LE(boxes.seen()[1].text.count(u'\n'), 12);
+  EXPECT_EQ(QStringLiteral("0.00"), form->Edit(3)->text());
   QApplication::clipboard()->clear();
 }
 

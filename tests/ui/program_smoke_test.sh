@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The real program under a virtual X server with openbox: its window appears with the caption
-# "Quenlor", typed keys reach it (Backspace empties field 1 and raises the error box, Return
-# dismisses it), and closing the window ends the program with exit code 0.
+# The real program under a virtual X server: its window appears with the caption "Quenlor",
+# typed keys reach it (Backspace empties field 1 and raises the error box, Return dismisses
+# it), the focus is back in field 1 afterwards (typing 1 and Backspace raises the box again),
+# and closing the window ends the program with exit code 0. Once with openbox, once without a
+# window manager, where nothing but the program itself activates its windows.
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,12 +17,6 @@ cleanup() {
   stop_virtual_display
 }
 trap cleanup EXIT
-start_virtual_display
-
-unset QT_QPA_PLATFORM
-"$program" &
-pid=$!
-
 visible() { xdotool search --onlyvisible --name '^Quenlor$' 2>/dev/null | wc -l; }
 wait_for_windows() {
   local i
@@ -32,21 +28,41 @@ wait_for_windows() {
   return 1
 }
 
-wait_for_windows 1
-window=$(xdotool search --onlyvisible --name '^Quenlor$' | head -n 1)
-[ "$(xdotool getwindowname "$window")" = "Quenlor" ] || { echo "wrong caption"; exit 1; }
-echo "window $window appeared"
+# Starts the program and works its window by keys; leaves its process id in pid.
+exercise() {
+  unset QT_QPA_PLATFORM
+  "$program" &
+  pid=$!
+  wait_for_windows 1
+  window=$(xdotool search --onlyvisible --name '^Quenlor$' | head -n 1)
+  [ "$(xdotool getwindowname "$window")" = "Quenlor" ] || { echo "wrong caption"; exit 1; }
+  echo "window $window appeared"
 
-# Field 1 starts with its whole text selected: one Backspace empties it, and the conversion
-# error of the empty text is reported in a box titled after the program file.
-xdotool key BackSpace
-wait_for_windows 2
-echo "typed key arrived: the error box is up"
-xdotool key Return
-wait_for_windows 1
-echo "the error box is gone"
-xdotool type --delay 30 7
+  # Field 1 starts with its whole text selected: one Backspace empties it, and the conversion
+  # error of the empty text is reported in a box titled after the program file.
+  xdotool key BackSpace
+  wait_for_windows 2
+  echo "typed key arrived: the error box is up"
+  xdotool key Return
+  wait_for_windows 1
+  echo "the error box is gone"
+  xdotool type --delay 30 1
+  xdotool key BackSpace
+  wait_for_windows 2
+  echo "the focus came back to field 1: its edit raised the box again"
+  xdotool key Return
+  wait_for_windows 1
+}
 
+start_virtual_display --no-window-manager
+exercise
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+stop_virtual_display
+
+start_virtual_display
+exercise
 wmctrl -i -c "$window"
 for i in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
