@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "calc/amount_text.h"
@@ -62,8 +62,8 @@ BENCHMARK_CAPTURE(BM_TextToAmount, twenty_digits, std::u16string(u"1234567890123
                   12345678901234.567891);
 BENCHMARK_CAPTURE(BM_TextToAmount, million_digits, u"0." + std::u16string(1'000'000, u'7'), 7.0 / 9)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TextToAmount, million_digits_after_1234,
-                  u"1234." + std::u16string(1'000'000, u'9'), 1235.0)
+BENCHMARK_CAPTURE(BM_TextToAmount, million_digits_after_1234, u"1234." + std::u16string(1'000'000, u'9'),
+                  1235.0)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -58,8 +58,8 @@ void BigUint::ShiftRightOne() {
 void BigUint::Subtract(const BigUint& smaller) {
   std::int64_t borrow = 0;
   for (std::size_t i = 0; i < limbs_.size(); ++i) {
-    std::int64_t diff = std::int64_t{limbs_[i]} - borrow -
-                        (i < smaller.limbs_.size() ? std::int64_t{smaller.limbs_[i]} : 0);
+    std::int64_t diff =
+        std::int64_t{limbs_[i]} - borrow - (i < smaller.limbs_.size() ? std::int64_t{smaller.limbs_[i]} : 0);
     borrow = diff < 0 ? 1 : 0;
     limbs_[i] = static_cast<std::uint32_t>(diff + (borrow << 32));
     if (i >= smaller.limbs_.size() && borrow == 0) break;

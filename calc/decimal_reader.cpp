@@ -122,8 +122,7 @@ class DigitSequence {
 
 }  // namespace
 
-std::optional<Extended> RoundDecimalExactly(std::string_view digits, std::int64_t scale,
-                                            bool negative) {
+std::optional<Extended> RoundDecimalExactly(std::string_view digits, std::int64_t scale, bool negative) {
   BigUint numerator;
   for (std::size_t i = 0; i < digits.size();) {
     std::uint32_t chunk = 0;

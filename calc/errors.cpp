@@ -11,8 +11,7 @@ std::string ToUtf8(std::u16string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = 0xFFFD;  // a lone surrogate has no UTF-8 form
@@ -54,8 +53,7 @@ const std::u16string& CalcError::Message() const noexcept { return data_->messag
 const char* CalcError::what() const noexcept { return data_->utf8.c_str(); }
 
 EConvertError::EConvertError(std::u16string_view text)
-    : CalcError("EConvertError",
-                u"'" + std::u16string(text) + u"' is not a valid floating point value") {}
+    : CalcError("EConvertError", u"'" + std::u16string(text) + u"' is not a valid floating point value") {}
 
 EOverflow::EOverflow() : CalcError("EOverflow", u"Floating point overflow") {}
 

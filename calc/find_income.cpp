@@ -27,9 +27,12 @@ double EstimateIncome(Amount target) {
     double from_income, from_tax, slope;
   };
   static constexpr Piece kPieces[] = {
-      {100000, 25583.0 + 1.0 / 3, 0.35}, {60000, 12250, 1.0 / 3},
-      {50000, 9250, 0.30},               {30000, 3916.0 + 2.0 / 3, 4.0 / 15},
-      {15000, 1416.0 + 2.0 / 3, 1.0 / 6}, {10000, 666.0 + 2.0 / 3, 0.15},
+      {100000, 25583.0 + 1.0 / 3, 0.35},
+      {60000, 12250, 1.0 / 3},
+      {50000, 9250, 0.30},
+      {30000, 3916.0 + 2.0 / 3, 4.0 / 15},
+      {15000, 1416.0 + 2.0 / 3, 1.0 / 6},
+      {10000, 666.0 + 2.0 / 3, 0.15},
       {5000, 250, 1.0 / 12},
   };
   for (const Piece& piece : kPieces) {
@@ -74,8 +77,7 @@ Run PlanRun(Amount candidate, int direction, Amount step) {
     const double g = std::min(LowestBit(candidate), LowestBit(step));
     const double limit = std::ldexp(g, 53);
     if (magnitude < limit) {
-      run.steps = static_cast<std::uint64_t>((limit - magnitude) / g) /
-                  static_cast<std::uint64_t>(step / g);
+      run.steps = static_cast<std::uint64_t>((limit - magnitude) / g) / static_cast<std::uint64_t>(step / g);
       if (run.steps > 0) return run;
     }
   }

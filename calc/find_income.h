@@ -26,8 +26,8 @@ namespace detail {
 // How a straight stretch of the walk ended.
 struct Stretch {
   Amount candidate;
-  Amount tax;     // YearTax(candidate); not computed anew for a stalled stretch
-  bool reached;   // tax at or beyond the target in the walk's direction; else the walk stalled
+  Amount tax;    // YearTax(candidate); not computed anew for a stalled stretch
+  bool reached;  // tax at or beyond the target in the walk's direction; else the walk stalled
 };
 
 // The walk from candidate in one direction with a fixed step, pass by pass, until a

@@ -48,10 +48,8 @@ Amount ScheduleTax(const Schedule& schedule, Amount x) {
 
 Amount YearTax(Amount x) {
   const Extended twelve(12.0);
-  const Amount old_part =
-      (Extended(ScheduleTax(OldSchedule(), x)) * Extended(8.0) / twelve).RoundToDouble();
-  const Amount new_part =
-      (Extended(ScheduleTax(NewSchedule(), x)) * Extended(4.0) / twelve).RoundToDouble();
+  const Amount old_part = (Extended(ScheduleTax(OldSchedule(), x)) * Extended(8.0) / twelve).RoundToDouble();
+  const Amount new_part = (Extended(ScheduleTax(NewSchedule(), x)) * Extended(4.0) / twelve).RoundToDouble();
   return (Extended(old_part) + Extended(new_part)).RoundToDouble();
 }
 

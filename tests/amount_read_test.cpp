@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <locale.h>
 
 #include <bit>
@@ -34,22 +33,19 @@ TEST_P(ReadsValue, ToTheExactDouble) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, ReadsValue,
-    ::testing::Values(ReadCase{"0.00", 0.0}, ReadCase{"42000.00", 42000.0},
-                      ReadCase{"  12.5  ", 12.5}, ReadCase{"+7", 7.0}, ReadCase{"0001.50", 1.5},
-                      ReadCase{"1e3", 1000.0}, ReadCase{"1E3", 1000.0}, ReadCase{"1.e5", 100000.0},
-                      ReadCase{"2e", 2.0}, ReadCase{"2e+", 2.0}, ReadCase{"2e-", 2.0},
-                      ReadCase{".", 0.0}, ReadCase{"5.", 5.0}, ReadCase{".5", 0.5},
-                      ReadCase{"-.", -0.0}, ReadCase{"-0", -0.0}, ReadCase{"-0.00", -0.0},
-                      ReadCase{".e7", 0.0}, ReadCase{"-12.25e-2", -0.1225},
-                      ReadCase{"0.1", 0.1}, ReadCase{"1e-400", 0.0}, ReadCase{"-1e-400", -0.0},
-                      ReadCase{"0.0000000000000000000000000000001e31", 1.0},
-                      ReadCase{"1000000000000000000000000000000000000000e-38", 10.0},
-                      ReadCase{"92233720368547758.07", 92233720368547758.07},
-                      ReadCase{"1.7976931348623158e308", DBL_MAX},
-                      ReadCase{"4.9406564584124654e-324", 0x1p-1074},
-                      ReadCase{"2.4703282292062328e-324", 0x1p-1074},
-                      ReadCase{"2.4703282292062327e-324", 0.0},
-                      ReadCase{"0e4999", 0.0}, ReadCase{"1e-00000000000000000005", 1e-5}),
+    ::testing::Values(
+        ReadCase{"0.00", 0.0}, ReadCase{"42000.00", 42000.0}, ReadCase{"  12.5  ", 12.5}, ReadCase{"+7", 7.0},
+        ReadCase{"0001.50", 1.5}, ReadCase{"1e3", 1000.0}, ReadCase{"1E3", 1000.0},
+        ReadCase{"1.e5", 100000.0}, ReadCase{"2e", 2.0}, ReadCase{"2e+", 2.0}, ReadCase{"2e-", 2.0},
+        ReadCase{".", 0.0}, ReadCase{"5.", 5.0}, ReadCase{".5", 0.5}, ReadCase{"-.", -0.0},
+        ReadCase{"-0", -0.0}, ReadCase{"-0.00", -0.0}, ReadCase{".e7", 0.0}, ReadCase{"-12.25e-2", -0.1225},
+        ReadCase{"0.1", 0.1}, ReadCase{"1e-400", 0.0}, ReadCase{"-1e-400", -0.0},
+        ReadCase{"0.0000000000000000000000000000001e31", 1.0},
+        ReadCase{"1000000000000000000000000000000000000000e-38", 10.0},
+        ReadCase{"92233720368547758.07", 92233720368547758.07}, ReadCase{"1.7976931348623158e308", DBL_MAX},
+        ReadCase{"4.9406564584124654e-324", 0x1p-1074}, ReadCase{"2.4703282292062328e-324", 0x1p-1074},
+        ReadCase{"2.4703282292062327e-324", 0.0}, ReadCase{"0e4999", 0.0},
+        ReadCase{"1e-00000000000000000005", 1e-5}),
     [](const auto& info) { return test::RowName(info.param.text); });
 
 // Rounding to extended first and then to double is not the same as rounding straight to
@@ -57,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 // within half an extended unit of it, so the extended value is the midpoint and the double is
 // 1 (ties to even). A reader that goes straight to double gives 1 + 2^-52.
 TEST(TextToAmount, RoundsTwiceThroughExtended) {
-  const char* text =
-      "1.0000000000000001110231494954629083427022351315827108919620513916015625";
+  const char* text = "1.0000000000000001110231494954629083427022351315827108919620513916015625";
   EXPECT_TRUE(test::SameBits(1.0, TextToAmount(U16(text))));
   EXPECT_EQ(std::strtod(text, nullptr), 1.0 + 0x1p-52);
 }
@@ -110,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"0x10", kNotANumber, "'0x10' is not a valid floating point value"},
         ErrorCase{"\t1", kNotANumber, "'\t1' is not a valid floating point value"},
         ErrorCase{"1\n", kNotANumber, "'1\n' is not a valid floating point value"},
-        ErrorCase{"\xC2\xA0" "1", kNotANumber, "'\xC2\xA0" "1' is not a valid floating point value"},
+        ErrorCase{"\xC2\xA0"
+                  "1",
+                  kNotANumber,
+                  "'\xC2\xA0"
+                  "1' is not a valid floating point value"},
         ErrorCase{"１２", kNotANumber, "'１２' is not a valid floating point value"},
         ErrorCase{"1　", kNotANumber, "'1　' is not a valid floating point value"},
         ErrorCase{"－5", kNotANumber, "'－5' is not a valid floating point value"},
@@ -233,14 +232,13 @@ TEST(CorrectRounding, MidpointsWrittenInFullAgreeWithTheReference) {
     int exponent;
   };
   const Midpoint midpoints[] = {
-      {0x8000000000000000ULL, -63},     {0x8000000000000001ULL, -63},
-      {0xFFFFFFFFFFFFFFFFULL, -100},    {0xCCCCCCCCCCCCCCCCULL, -67},
-      {0x8000000000000000ULL, 0},       {0xFFFFFFFFFFFFFFFEULL, 1000},
+      {0x8000000000000000ULL, -63},    {0x8000000000000001ULL, -63},    {0xFFFFFFFFFFFFFFFFULL, -100},
+      {0xCCCCCCCCCCCCCCCCULL, -67},    {0x8000000000000000ULL, 0},      {0xFFFFFFFFFFFFFFFEULL, 1000},
       {0xFFFFFFFFFFFFFFFFULL, 16320},   // half a unit above the largest value: overflows
       {0x8000000000000000ULL, -16445},  // smallest normal and its upper neighbour
       {0x0000000000000001ULL, -16445},  // between the two smallest subnormals
       {0x0000000000000000ULL, -16445},  // half the smallest subnormal
-      {0x1234567890ABCDEFULL, -16445},  {0xDEADBEEFDEADBEEFULL, -16000},
+      {0x1234567890ABCDEFULL, -16445}, {0xDEADBEEFDEADBEEFULL, -16000},
   };
   for (const Midpoint& m : midpoints) {
     const std::string exact = ExactDecimal(2 * m.significand + 1, m.exponent - 1);

@@ -39,10 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"tie_0625", 0.625, "0.62"},
         // Rounding acts on the double's exact value: the product with 100 is exact.
         WriteCase{"nearest_1005_below", 1.005, "1.00"}, WriteCase{"nearest_1115_below", 1.115, "1.11"},
-        WriteCase{"nearest_0005", 0.005, "0.01"},
-        WriteCase{"nearest_0015_below_half", 0.015, "0.01"},
+        WriteCase{"nearest_0005", 0.005, "0.01"}, WriteCase{"nearest_0015_below_half", 0.015, "0.01"},
         WriteCase{"negative", -0.05, "-0.05"}, WriteCase{"negative_rounds_away", -0.005, "-0.01"},
-        WriteCase{"negative_to_zero", -0.004, "0.00"}, WriteCase{"negative_large", -1e15, "-1000000000000000.00"},
+        WriteCase{"negative_to_zero", -0.004, "0.00"},
+        WriteCase{"negative_large", -1e15, "-1000000000000000.00"},
         WriteCase{"subnormal", 0x1p-1074, "0.00"}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -1,10 +1,11 @@
+#include "calc/extended.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 
 #include "calc/amount.h"
-#include "calc/extended.h"
 #include "test_support.h"
 
 namespace {

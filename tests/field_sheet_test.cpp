@@ -1,9 +1,10 @@
+#include "calc/field_sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "calc/field_sheet.h"
 #include "test_support.h"
 
 namespace {
@@ -41,8 +42,8 @@ class Sheet : public ::testing::Test {
   Log log;
 };
 
-const std::vector<std::string> kDefaults = {"0.00",     "0.00", "0.00",     "0.00", "42000.00",
-                                            "0.00",     "42000.00", "0.00", "42000.00"};
+const std::vector<std::string> kDefaults = {"0.00", "0.00",     "0.00", "0.00",    "42000.00",
+                                            "0.00", "42000.00", "0.00", "42000.00"};
 
 TEST_F(Sheet, StartsWithTheDefaultsAndRunsNothing) {
   EXPECT_EQ(kDefaults, Texts());
@@ -60,19 +61,19 @@ TEST_F(Sheet, TypingAThousandIntoField1RunsTheWholeChain) {
   Type(1, "00");
   TakeLog();
   Type(1, "0");
-  EXPECT_EQ((Log{"text 1 1000", "run Edit1Change", "text 3 1000.00", "run Edit3Change",
-                 "text 4 12222.21", "run Edit4Change", "text 7 54222.21", "run Edit7Change",
-                 "text 9 54222.21", "run Edit4Change"}),
-            TakeLog());
-  EXPECT_EQ((std::vector<std::string>{"1000", "0.00", "1000.00", "12222.21", "42000.00", "0.00",
-                                      "54222.21", "0.00", "54222.21"}),
+  EXPECT_EQ(
+      (Log{"text 1 1000", "run Edit1Change", "text 3 1000.00", "run Edit3Change", "text 4 12222.21",
+           "run Edit4Change", "text 7 54222.21", "run Edit7Change", "text 9 54222.21", "run Edit4Change"}),
+      TakeLog());
+  EXPECT_EQ((std::vector<std::string>{"1000", "0.00", "1000.00", "12222.21", "42000.00", "0.00", "54222.21",
+                                      "0.00", "54222.21"}),
             Texts());
 }
 
 TEST_F(Sheet, Field6RunsThreeHandlersAndEndsOnAnUnchangedWrite) {
   Edit(6, "5");
-  EXPECT_EQ((Log{"text 6 5", "run Edit5Change", "text 7 42005.00", "run Edit7Change",
-                 "text 9 42005.00", "run Edit4Change"}),
+  EXPECT_EQ((Log{"text 6 5", "run Edit5Change", "text 7 42005.00", "run Edit7Change", "text 9 42005.00",
+                 "run Edit4Change"}),
             TakeLog());
 }
 
@@ -89,8 +90,7 @@ TEST_F(Sheet, AnUnchangedResultEndsTheChainBeforeTheSearch) {
 
 TEST_F(Sheet, AFailureStopsItsRunOnlyAndTheSheetRecovers) {
   Edit(5, "");
-  EXPECT_EQ((Log{"text 5 ", "run Edit5Change",
-                 "error EConvertError '' is not a valid floating point value"}),
+  EXPECT_EQ((Log{"text 5 ", "run Edit5Change", "error EConvertError '' is not a valid floating point value"}),
             TakeLog());
 
   // The report comes while the write of field 9 is still under way: field 9 already holds its
@@ -99,9 +99,9 @@ TEST_F(Sheet, AFailureStopsItsRunOnlyAndTheSheetRecovers) {
   sheet.OnError = [&](const calc::CalcError&) { texts_at_report = Texts(); };
   Edit(8, "1");
   EXPECT_EQ((Log{"text 8 1", "run Edit7Change", "text 9 42001.00", "run Edit4Change"}), TakeLog());
-  EXPECT_EQ((std::vector<std::string>{"0.00", "0.00", "0.00", "0.00", "", "0.00", "42000.00",
-                                      "1", "42001.00"}),
-            texts_at_report);
+  EXPECT_EQ(
+      (std::vector<std::string>{"0.00", "0.00", "0.00", "0.00", "", "0.00", "42000.00", "1", "42001.00"}),
+      texts_at_report);
   EXPECT_EQ(texts_at_report, Texts());
 
   int reports = 0;
@@ -118,9 +118,9 @@ TEST_F(Sheet, ReadsInTheHandlersOrder) {
   TakeLog();
   Edit(2, "abc");
   // Field 1 is read first, whatever field 2 holds.
-  EXPECT_EQ((Log{"text 2 abc", "run Edit1Change",
-                 "error EConvertError '' is not a valid floating point value"}),
-            TakeLog());
+  EXPECT_EQ(
+      (Log{"text 2 abc", "run Edit1Change", "error EConvertError '' is not a valid floating point value"}),
+      TakeLog());
 
   // An overflowing field 1 fails when stored, before field 2 is read.
   Edit(1, ("1" + std::string(400, '0')).c_str());

@@ -1,3 +1,5 @@
+#include "calc/find_income.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "calc/amount_text.h"
 #include "calc/extended.h"
-#include "calc/find_income.h"
 #include "calc/tax_schedule.h"
 #include "literal_walk.h"
 #include "test_support.h"
@@ -37,44 +38,41 @@ TEST_P(FindsIncome, AsTheWalkDoes) {
   EXPECT_EQ(row.passes, literal.passes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, FindsIncome,
-    ::testing::Values(SearchCase{"0.00", 0, "0.00", 5},
-                      SearchCase{"0.01", 0.2288818359375, "0.23", 28},
-                      SearchCase{"0.10", 2.0599365234375, "2.06", 28},
-                      SearchCase{"100.00", 2000.0457763671875, "2000.05", 29},
-                      SearchCase{"249.99", 4999.7711181640625, "4999.77", 29},
-                      SearchCase{"250.01", 5000.0762939453125, "5000.08", 30},
-                      SearchCase{"666.67", 10000.0762939453125, "10000.08", 28},
-                      SearchCase{"1000.00", 12222.2137451171875, "12222.21", 30},
-                      SearchCase{"1416.66", 14999.9237060546875, "14999.92", 27},
-                      SearchCase{"3916.67", 30000.0762939453125, "30000.08", 26},
-                      SearchCase{"6583.33", 39999.9237060546875, "39999.92", 26},
-                      SearchCase{"6583.34", 40000.0762939453125, "40000.08", 28},
-                      SearchCase{"9249.99", 49999.9237060546875, "49999.92", 28},
-                      SearchCase{"10000.00", 52500, "52500.00", 5},
-                      SearchCase{"12250.00", 60000, "60000.00", 2},
-                      SearchCase{"12249.99", 59999.9237060546875, "59999.92", 27},
-                      SearchCase{"12250.01", 60000.0762939453125, "60000.08", 29},
-                      SearchCase{"22250.00", 90000, "90000.00", 5},
-                      SearchCase{"25583.33", 99999.9237060546875, "99999.92", 29},
-                      SearchCase{"50000.00", 169761.8865966796875, "169761.89", 34},
-                      SearchCase{"1000000.00", 2884047.6226806640625, "2884047.62", 170},
-                      SearchCase{"-5.00", -100.0213623046875, "-100.02", 28},
-                      SearchCase{"-1000.00", -20000, "-20000.00", 7}),
-    [](const auto& info) { return test::RowName(info.param.target); });
+INSTANTIATE_TEST_SUITE_P(Targets, FindsIncome,
+                         ::testing::Values(SearchCase{"0.00", 0, "0.00", 5},
+                                           SearchCase{"0.01", 0.2288818359375, "0.23", 28},
+                                           SearchCase{"0.10", 2.0599365234375, "2.06", 28},
+                                           SearchCase{"100.00", 2000.0457763671875, "2000.05", 29},
+                                           SearchCase{"249.99", 4999.7711181640625, "4999.77", 29},
+                                           SearchCase{"250.01", 5000.0762939453125, "5000.08", 30},
+                                           SearchCase{"666.67", 10000.0762939453125, "10000.08", 28},
+                                           SearchCase{"1000.00", 12222.2137451171875, "12222.21", 30},
+                                           SearchCase{"1416.66", 14999.9237060546875, "14999.92", 27},
+                                           SearchCase{"3916.67", 30000.0762939453125, "30000.08", 26},
+                                           SearchCase{"6583.33", 39999.9237060546875, "39999.92", 26},
+                                           SearchCase{"6583.34", 40000.0762939453125, "40000.08", 28},
+                                           SearchCase{"9249.99", 49999.9237060546875, "49999.92", 28},
+                                           SearchCase{"10000.00", 52500, "52500.00", 5},
+                                           SearchCase{"12250.00", 60000, "60000.00", 2},
+                                           SearchCase{"12249.99", 59999.9237060546875, "59999.92", 27},
+                                           SearchCase{"12250.01", 60000.0762939453125, "60000.08", 29},
+                                           SearchCase{"22250.00", 90000, "90000.00", 5},
+                                           SearchCase{"25583.33", 99999.9237060546875, "99999.92", 29},
+                                           SearchCase{"50000.00", 169761.8865966796875, "169761.89", 34},
+                                           SearchCase{"1000000.00", 2884047.6226806640625, "2884047.62", 170},
+                                           SearchCase{"-5.00", -100.0213623046875, "-100.02", 28},
+                                           SearchCase{"-1000.00", -20000, "-20000.00", 7}),
+                         [](const auto& info) { return test::RowName(info.param.target); });
 
 TEST(FindIncome, WalkIsNoBisection) {
   std::vector<double> candidates;
   test::WalkLiterally(100.00, false, &candidates);
   const std::vector<double> first(candidates.begin(), candidates.begin() + 14);
-  EXPECT_EQ(first, (std::vector<double>{40000, 30000, 20000, 10000, 0, 5000, 2500, 0, 1250, 2500,
-                                        1875, 2187.5, 2031.25, 1875}));
+  EXPECT_EQ(first, (std::vector<double>{40000, 30000, 20000, 10000, 0, 5000, 2500, 0, 1250, 2500, 1875,
+                                        2187.5, 2031.25, 1875}));
 }
 
-TEST(FindIncome, LargeTargetsTakeTheCountedPasses) {
-  EXPECT_EQ(142884, test::WalkLiterally(1e9).passes);
-}
+TEST(FindIncome, LargeTargetsTakeTheCountedPasses) { EXPECT_EQ(142884, test::WalkLiterally(1e9).passes); }
 
 // The fast search against the literal walk, on every kind of target up to where the literal
 // walk is still quick.
@@ -85,8 +83,7 @@ TEST(FindIncome, LargeTargetsTakeTheCountedPasses) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "target " << test::Describe(target) << "\n  literal "
-                                       << test::Describe(literal) << "\n  fast    "
-                                       << test::Describe(fast);
+                                       << test::Describe(literal) << "\n  fast    " << test::Describe(fast);
 }
 
 // A target as field 3 would hold it: written with two decimals and read back.
@@ -148,8 +145,7 @@ TEST(WalkStraight, GivesTheCandidateThatSteppingGives) {
     const double step = 20000 / std::ldexp(1.0, static_cast<int>(random() % 19));
     const int binade = 40 + static_cast<int>(random() % 30);
     // Start a little below a power of two, so the stretch crosses into the next binade.
-    const double start_magnitude =
-        std::ldexp(1.0, binade) - step * static_cast<double>(random() % 400);
+    const double start_magnitude = std::ldexp(1.0, binade) - step * static_cast<double>(random() % 400);
     const double start = direction * std::round(start_magnitude / 0.0762939453125) * 0.0762939453125;
     const auto moves = static_cast<int>(random() % 3000);
 

@@ -1,9 +1,10 @@
+#include "calc/tax_schedule.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "calc/extended.h"
-#include "calc/tax_schedule.h"
 #include "test_support.h"
 
 namespace {
@@ -66,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         TaxCase{"bound_30000", 30000, 4750, 2250, 3916.6666666666665},
         // One unit above the double nearest 6583 1/3: both parts round up.
         TaxCase{"first_candidate", 40000, 7750, 4250, 6583.333333333334},
-        TaxCase{"bound_50000", 50000, 10750, 6250, 9250},
-        TaxCase{"bound_60000", 60000, 14250, 8250, 12250},
+        TaxCase{"bound_50000", 50000, 10750, 6250, 9250}, TaxCase{"bound_60000", 60000, 14250, 8250, 12250},
         TaxCase{"bound_100000", 100000, 28250, 20250, 25583.333333333332},
         // The extended 35 % of 90000 is exactly 31500; in double it would be 31499.999999999996.
         TaxCase{"ninety_thousand", 90000, 24750, 17250, 22250},

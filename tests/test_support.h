@@ -74,8 +74,8 @@ inline ::testing::AssertionResult SameBits(double expected, double actual) {
   if (std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual)) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "expected " << Describe(expected) << "\n  actual "
-                                       << Describe(actual);
+  return ::testing::AssertionFailure()
+         << "expected " << Describe(expected) << "\n  actual " << Describe(actual);
 }
 
 // A row name for parameterised tests: letters and digits kept, everything else spelled.

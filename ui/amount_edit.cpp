@@ -16,7 +16,8 @@ AmountEdit::AmountEdit(QWidget* parent) : QLineEdit(parent) {
   // The selection shows only while the box has the focus, also when the window is inactive.
   QPalette colours = palette();
   colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Base));
-  colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
+  colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   colours.color(QPalette::Active, QPalette::Text));
   setPalette(colours);
   connect(this, &QLineEdit::textEdited, this, &AmountEdit::userEdited);
 }
@@ -27,8 +28,9 @@ void AmountEdit::MakeResultBox() {
   setReadOnly(true);
   setAttribute(Qt::WA_InputMethodEnabled, false);  // setReadOnly toggles it
   setFrame(false);
-  setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(window-text);"
-                               " background: palette(base); padding: 0 1px; }"));
+  setStyleSheet(
+      QStringLiteral("QLineEdit { border: 1px solid palette(window-text);"
+                     " background: palette(base); padding: 0 1px; }"));
 }
 
 void AmountEdit::ShowText(const QString& text) {

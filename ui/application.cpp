@@ -1,5 +1,7 @@
 #include "ui/application.h"
 
+#include <cxxabi.h>
+
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
@@ -7,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #include <typeinfo>
 
 #include "calc/errors.h"
@@ -60,8 +61,8 @@ ErrorDescription Describe(std::exception_ptr error) {
     return {QString::fromLatin1(e.ClassName()), ToQString(e.Message())};
   } catch (const std::exception& e) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
     QString class_name = QString::fromLatin1(status == 0 ? name.get() : typeid(e).name());
     class_name = class_name.section(QStringLiteral("::"), -1);
     return {class_name, QString::fromUtf8(e.what())};
@@ -137,7 +138,8 @@ void Application::HandleException(QObject* /*sender*/, std::exception_ptr error)
 
 void Application::ShowException(const std::exception& error) {
   const calc::CalcError* calc_error = dynamic_cast<const calc::CalcError*>(&error);
-  const QString message = calc_error != nullptr ? ToQString(calc_error->Message()) : QString::fromUtf8(error.what());
+  const QString message =
+      calc_error != nullptr ? ToQString(calc_error->Message()) : QString::fromUtf8(error.what());
   MessageBox(ErrorBoxText(ShortenForDisplay(message)), Title(), kIconError);
 }
 
@@ -146,10 +148,17 @@ int Application::MessageBox(const QString& text, const QString& caption, int fla
   QPointer<QWidget> focus = owner != nullptr ? owner->focusWidget() : nullptr;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   switch (flags & kIconMask) {
-    case kIconError: icon = QMessageBox::Critical; break;
-    case kIconWarning: icon = QMessageBox::Warning; break;
-    case kIconInformation: icon = QMessageBox::Information; break;
-    default: break;
+    case kIconError:
+      icon = QMessageBox::Critical;
+      break;
+    case kIconWarning:
+      icon = QMessageBox::Warning;
+      break;
+    case kIconInformation:
+      icon = QMessageBox::Information;
+      break;
+    default:
+      break;
   }
   QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);  // a pasted "<b>" is text, not markup
@@ -195,7 +204,8 @@ int RunApplication(Application& application, const Application::FormFactory& fac
 
 Application::FormFactory MainFormFactory(Application& application) {
   return [&application] {
-    return std::make_unique<TForm1>([&application](const calc::CalcError& error) { application.ShowException(error); });
+    return std::make_unique<TForm1>(
+        [&application](const calc::CalcError& error) { application.ShowException(error); });
   };
 }
 

@@ -109,7 +109,9 @@ void TForm1::BindSheet(ErrorReport report_error) {
             [this, field](const QString& text) { sheet_.UserEdit(field, ToU16(text)); });
   }
   Edit(1)->selectAll();
-  sheet_.OnTextChanged = [this](int field, const std::u16string& text) { Edit(field)->ShowText(ToQString(text)); };
+  sheet_.OnTextChanged = [this](int field, const std::u16string& text) {
+    Edit(field)->ShowText(ToQString(text));
+  };
   sheet_.OnError = std::move(report_error);
 }
 

@@ -13,7 +13,8 @@ TypedKey ClassifyKeyPress(const QKeyEvent& event) {
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
 
   if (ctrl && !alt) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return {Kind::kCharacter, static_cast<char16_t>(key - Qt::Key_A + 1)};
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+      return {Kind::kCharacter, static_cast<char16_t>(key - Qt::Key_A + 1)};
     if (key == Qt::Key_BracketLeft) return {Kind::kCharacter, 27};
     if (key == Qt::Key_Backslash) return {Kind::kCharacter, 28};
     if (key == Qt::Key_BracketRight) return {Kind::kCharacter, 29};

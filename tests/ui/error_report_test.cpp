@@ -5,10 +5,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "box_watcher.h"
 #include "ui/amount_edit.h"
 #include "ui/application.h"
 #include "ui/main_form.h"
-#include "box_watcher.h"
 
 namespace {
 
@@ -130,13 +130,16 @@ struct EOutOfResources : std::runtime_error {
 
 TEST(FatalError, AFailureWhileBuildingTheWindowEndsTheProgramWithCode1) {
   test::BoxWatcher boxes;
-  const int exit_code = ui::RunApplication(*App(), []() -> std::unique_ptr<QWidget> { throw EOutOfResources(); });
+  const int exit_code =
+      ui::RunApplication(*App(), []() -> std::unique_ptr<QWidget> { throw EOutOfResources(); });
   EXPECT_EQ(1, exit_code);
   EXPECT_EQ(nullptr, App()->MainForm());
   ASSERT_EQ(1u, boxes.seen().size());
   EXPECT_EQ(QStringLiteral("Application Error"), boxes.seen()[0].title);
-  EXPECT_TRUE(boxes.seen()[0].text.contains(QStringLiteral("EOutOfResources"))) << boxes.seen()[0].text.toStdString();
-  EXPECT_TRUE(boxes.seen()[0].text.contains(QStringLiteral("Out of system resources."))) << boxes.seen()[0].text.toStdString();
+  EXPECT_TRUE(boxes.seen()[0].text.contains(QStringLiteral("EOutOfResources")))
+      << boxes.seen()[0].text.toStdString();
+  EXPECT_TRUE(boxes.seen()[0].text.contains(QStringLiteral("Out of system resources.")))
+      << boxes.seen()[0].text.toStdString();
   EXPECT_EQ(QMessageBox::Critical, boxes.seen()[0].icon);
 }
 

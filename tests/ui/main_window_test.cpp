@@ -9,13 +9,13 @@
 #include <QTest>
 #include <memory>
 
+#include "box_watcher.h"
 #include "ui/amount_edit.h"
 #include "ui/application.h"
 #include "ui/help_memo.h"
 #include "ui/help_text.h"
 #include "ui/main_form.h"
 #include "ui/text_convert.h"
-#include "box_watcher.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_F(Window, MatchesItsDescription) {
   }
 
   // Captions stand at x 32 and size themselves to their text; field 7's is Label8.
-  const std::pair<int, int> caption_tops[] = {{1, 48}, {2, 78}, {3, 107}, {4, 137}, {5, 168},
+  const std::pair<int, int> caption_tops[] = {{1, 48},  {2, 78},  {3, 107}, {4, 137}, {5, 168},
                                               {6, 198}, {8, 227}, {9, 256}, {10, 285}};
   for (const auto& [number, top] : caption_tops) {
     QLabel* label = form->findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
@@ -176,7 +176,8 @@ TEST_F(Window, EditingKeysReachTheSheetWithoutTheFilter) {
 
 QAction* FindPaste(QMenu* menu) {
   for (QAction* action : menu->actions()) {
-    if (action->objectName() == QStringLiteral("edit-paste") || action->text().contains(QStringLiteral("Paste"))) {
+    if (action->objectName() == QStringLiteral("edit-paste") ||
+        action->text().contains(QStringLiteral("Paste"))) {
       return action;
     }
   }
@@ -189,7 +190,8 @@ TEST_F(Window, AContextMenuPasteBypassesTheFilterAndGivesOneReport) {
   // Through the window, as a real click comes, so that the toolkit turns it into a context menu.
   QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, Edit(1)->geometry().center());
   QMenu* menu = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
   QAction* paste = FindPaste(menu);
   ASSERT_NE(nullptr, paste);
   paste->trigger();
@@ -247,7 +249,8 @@ TEST_F(Window, ArrowsStayInsideTheFocusedControl) {
   QTest::keyClick(memo, Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_EQ(memo, QApplication::focusWidget());
   EXPECT_GT(memo->textCursor().selectionStart(), 0);
-  EXPECT_EQ(QStringLiteral("\u3000\u30001+2=3;"), memo->textCursor().selectedText().section(QChar(0x2029), 0, 0));
+  EXPECT_EQ(QStringLiteral("\u3000\u30001+2=3;"),
+            memo->textCursor().selectedText().section(QChar(0x2029), 0, 0));
   QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("\u3000\u30001+2=3;")));
   QTest::keyClick(memo, Qt::Key_X);  // read-only: typing changes nothing

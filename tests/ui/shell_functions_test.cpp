@@ -50,10 +50,20 @@ TEST(ErrorBoxText, AppendsAPointAfterCharactersAboveThePoint) {
       {"Floating point overflow", "Floating point overflow."},
       {"'abc' is not a valid floating point value", "'abc' is not a valid floating point value."},
       {"'' is not a valid floating point value", "'' is not a valid floating point value."},
-      {"Done.", "Done."},   {"x ", "x "},     {"x!", "x!"},   {"x\"", "x\""},
-      {"x'", "x'"},         {"x)", "x)"},     {"x*", "x*"},   {"x+", "x+"},
-      {"x,", "x,"},         {"x-", "x-"},     {"x/", "x/."},  {"x9", "x9."},
-      {"x税", "x税."},      {"", ""},
+      {"Done.", "Done."},
+      {"x ", "x "},
+      {"x!", "x!"},
+      {"x\"", "x\""},
+      {"x'", "x'"},
+      {"x)", "x)"},
+      {"x*", "x*"},
+      {"x+", "x+"},
+      {"x,", "x,"},
+      {"x-", "x-"},
+      {"x/", "x/."},
+      {"x9", "x9."},
+      {"x税", "x税."},
+      {"", ""},
   };
   for (const auto& [message, shown] : cases) {
     EXPECT_EQ(QString::fromUtf8(shown), ui::ErrorBoxText(QString::fromUtf8(message))) << message;
@@ -166,7 +176,8 @@ TEST(HelpText, HasItsTwentyFourLinesExactly) {
   const auto sp = [](int n) { return std::pair<int, const char*>{n, "sp"}; };
   const auto is = [](int n) { return std::pair<int, const char*>{n, "IS"}; };
   const auto t = [](const char* text) { return std::pair<int, const char*>{0, text}; };
-  const std::u16string head = Spell({t("级数"), is(1), t("含__税__级__距"), is(1), t("税率％"), is(1), t("速算扣除数")});
+  const std::u16string head =
+      Spell({t("级数"), is(1), t("含__税__级__距"), is(1), t("税率％"), is(1), t("速算扣除数")});
   const std::u16string expected[ui::kHelpLineCount] = {
       Spell({t("计算公式：")}),
       Spell({is(2), t("1+2=3;")}),
@@ -176,19 +187,22 @@ TEST(HelpText, HasItsTwentyFourLinesExactly) {
       u"",
       Spell({t("1～8月计税标准：")}),
       head,
-      Spell({sp(3), t("1"), sp(15), is(1), t("<="), sp(2), t("5,000"), sp(2), is(1), sp(5), t("5"), is(2), sp(5),
-             is(2), t("0")}),
-      Spell({sp(3), t("2"), is(1), t(">"), sp(2), t("5,000"), sp(2), t("<=10,000"), sp(9), t("10"), sp(17), t("250")}),
+      Spell({sp(3), t("1"), sp(15), is(1), t("<="), sp(2), t("5,000"), sp(2), is(1), sp(5), t("5"), is(2),
+             sp(5), is(2), t("0")}),
+      Spell({sp(3), t("2"), is(1), t(">"), sp(2), t("5,000"), sp(2), t("<=10,000"), sp(9), t("10"), sp(17),
+             t("250")}),
       Spell({sp(3), t("3"), is(1), t(">10,000"), sp(2), t("<=30,000"), sp(9), t("20"), sp(15), t("1250")}),
       Spell({sp(3), t("4"), is(1), t(">30,000"), sp(2), t("<=50,000"), sp(9), t("30"), sp(15), t("4250")}),
       Spell({sp(3), t("5"), is(1), t(">50,000"), sp(26), t("35"), sp(15), t("6750")}),
       u"",
       Spell({t("9～12月计税标准：")}),
       head,
-      Spell({sp(3), t("1"), sp(14), is(1), t("<="), sp(2), t("15,000"), is(1), sp(5), t("5"), is(3), sp(6), is(1),
-             t("0")}),
-      Spell({sp(3), t("2"), sp(4), t(">15,000"), sp(1), t("<="), sp(2), t("30,000"), sp(7), t("10"), sp(18), t("750")}),
-      Spell({sp(3), t("3"), sp(4), t(">30,000"), sp(1), t("<="), sp(2), t("60,000"), sp(7), t("20"), sp(16), t("3750")}),
+      Spell({sp(3), t("1"), sp(14), is(1), t("<="), sp(2), t("15,000"), is(1), sp(5), t("5"), is(3), sp(6),
+             is(1), t("0")}),
+      Spell({sp(3), t("2"), sp(4), t(">15,000"), sp(1), t("<="), sp(2), t("30,000"), sp(7), t("10"), sp(18),
+             t("750")}),
+      Spell({sp(3), t("3"), sp(4), t(">30,000"), sp(1), t("<="), sp(2), t("60,000"), sp(7), t("20"), sp(16),
+             t("3750")}),
       Spell({sp(3), t("4"), sp(4), t(">60,000"), sp(1), t("<=100,000"), sp(7), t("30"), sp(16), t("9750")}),
       Spell({sp(3), t("5"), sp(4), t(">100,000"), sp(23), t("35"), sp(14), t("14750")}),
       u"",
@@ -242,8 +256,8 @@ TEST(ApplicationIcon, HoldsA256PngAndA128BitmapWithAlpha) {
   EXPECT_EQ(128u, entries[1].width);
   EXPECT_EQ(32u, entries[1].bits);
   const qsizetype dib = entries[1].offset;
-  EXPECT_EQ(40u, Little(ico, dib, 4));        // a plain bitmap header, not PNG
-  EXPECT_EQ(32u, Little(ico, dib + 14, 2));   // 32 bits per pixel
+  EXPECT_EQ(40u, Little(ico, dib, 4));       // a plain bitmap header, not PNG
+  EXPECT_EQ(32u, Little(ico, dib + 14, 2));  // 32 bits per pixel
   // The alpha channel is used: corners transparent, the middle opaque.
   const qsizetype pixels = dib + 40;
   EXPECT_EQ(0, static_cast<std::uint8_t>(ico[pixels + 3]));
