@@ -6,25 +6,13 @@
 #include <stdexcept>
 
 #include "box_watcher.h"
+#include "shown_form.h"
 #include "ui/amount_edit.h"
-#include "ui/application.h"
-#include "ui/main_form.h"
 
 namespace {
 
-ui::Application* App() { return static_cast<ui::Application*>(QCoreApplication::instance()); }
-
-class ErrorReport : public ::testing::Test {
- protected:
-  void SetUp() override {
-    form = std::make_unique<ui::TForm1>([](const calc::CalcError& error) { App()->ShowException(error); });
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
-
-  std::unique_ptr<ui::TForm1> form;
-};
+using test::App;
+using ErrorReport = test::ShownForm;
 
 TEST_F(ErrorReport, ShowsTheMessageBlocksTheWindowAndGivesTheFocusBack) {
   ui::AmountEdit* field5 = form->Edit(5);

@@ -10,27 +10,19 @@
 #include <memory>
 
 #include "box_watcher.h"
+#include "shown_form.h"
 #include "ui/amount_edit.h"
-#include "ui/application.h"
 #include "ui/help_memo.h"
 #include "ui/help_text.h"
-#include "ui/main_form.h"
 #include "ui/text_convert.h"
 
 namespace {
 
-ui::Application* App() { return static_cast<ui::Application*>(QCoreApplication::instance()); }
+using test::App;
 
-// The real window, shown and active, wired to the application's error report; every error box
-// it raises is recorded and dismissed.
-class Window : public ::testing::Test {
+// Every error box the window raises is recorded and dismissed.
+class Window : public test::ShownForm {
  protected:
-  void SetUp() override {
-    form = std::make_unique<ui::TForm1>([](const calc::CalcError& error) { App()->ShowException(error); });
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
   void TearDown() override { QApplication::clipboard()->clear(); }
 
   ui::AmountEdit* Edit(int field) const { return form->Edit(field); }
@@ -38,7 +30,6 @@ class Window : public ::testing::Test {
   void Type(QWidget* widget, const char* keys) { QTest::keyClicks(widget, QString::fromLatin1(keys)); }
 
   test::BoxWatcher boxes;
-  std::unique_ptr<ui::TForm1> form;
 };
 
 TEST_F(Window, MatchesItsDescription) {
