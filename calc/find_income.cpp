@@ -66,8 +66,9 @@ Run PlanRun(Amount candidate, int direction, Amount step) {
   Run run{candidate, 0, 0};
   if (!(direction > 0 ? candidate > 0 : candidate < 0)) return run;
   const Amount second = Move(candidate, direction, step);
-  const Amount increment = second - candidate;  // exact: neighbours within a factor of two
-  if (increment == 0 || Move(second, direction, step) - second != increment) return run;
+  auto difference = [](Amount a, Amount b) { return (Extended(a) - Extended(b)).RoundToDouble(); };
+  const Amount increment = difference(second, candidate);  // exact: a few units of the last place
+  if (increment == 0 || difference(Move(second, direction, step), second) != increment) return run;
   run.increment = increment;
   const double magnitude = std::fabs(candidate);
 

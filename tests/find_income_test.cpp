@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <random>
 #include <string>
@@ -175,6 +176,20 @@ TEST(WalkStraight, GivesTheCandidateThatSteppingGives) {
         << "start " << test::Describe(start) << " step " << step << " direction " << direction;
     ASSERT_EQ(expected_reached, stretch.reached);
   }
+}
+
+// Beyond what field 3 can hold the walk climbs until a move of 20000 no longer moves the
+// candidate (2^68) or falls until one of 10000 does not (-2^67), and ends there: every target,
+// even one no field can hold, gives an income.
+TEST(FindIncome, EndsForTargetsNoFieldCanHold) {
+  const double targets[] = {1e20, 1e300, DBL_MAX, INFINITY, -1e20, -DBL_MAX, -INFINITY, NAN};
+  for (double target : targets) {
+    const double income = FindIncome(target);
+    EXPECT_TRUE(std::isfinite(income)) << target;
+    EXPECT_LE(std::fabs(income), 0x1p68) << target;
+  }
+  EXPECT_EQ(0x1p68, FindIncome(1e300));
+  EXPECT_EQ(-0x1p67, FindIncome(-1e300));
 }
 
 // Beyond 10^9 the literal walk is too slow from its start, but its climb is plain to skip while
