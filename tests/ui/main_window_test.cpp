@@ -5,6 +5,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
@@ -197,6 +198,23 @@ TEST_F(Window, AContextMenuPasteBypassesTheFilterAndGivesOneReport) {
   EXPECT_EQ(QStringLiteral("0.00"), Text(3));
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   EXPECT_EQ(Edit(1), QApplication::focusWidget());
+}
+
+TEST_F(Window, ADroppedTextIsAUserEdit) {
+  QMimeData data;
+  data.setText(QStringLiteral("75"));
+  const QPoint at = Edit(6)->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Edit(6), &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Edit(6), &move);
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Edit(6), &drop);
+  EXPECT_TRUE(Text(6).contains(QStringLiteral("75"))) << Text(6).toStdString();
+  // The sheet saw the dropped text: field 7 is 42000 plus field 6 as the box now holds it.
+  const double field6 = Text(6).toDouble();
+  EXPECT_EQ(QString::number(42000 + field6, 'f', 2), Text(7));
+  EXPECT_TRUE(boxes.seen().empty());
 }
 
 TEST_F(Window, InputMethodIsOffInAllNineBoxes) {
