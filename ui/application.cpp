@@ -54,18 +54,23 @@ struct ErrorDescription {
   QString message;
 };
 
+QString MessageOf(const std::exception& error) {
+  const auto* calc_error = dynamic_cast<const calc::CalcError*>(&error);
+  return calc_error != nullptr ? ToQString(calc_error->Message()) : QString::fromUtf8(error.what());
+}
+
 ErrorDescription Describe(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const calc::CalcError& e) {
-    return {QString::fromLatin1(e.ClassName()), ToQString(e.Message())};
+    return {QString::fromLatin1(e.ClassName()), MessageOf(e)};
   } catch (const std::exception& e) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
         abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
     QString class_name = QString::fromLatin1(status == 0 ? name.get() : typeid(e).name());
     class_name = class_name.section(QStringLiteral("::"), -1);
-    return {class_name, QString::fromUtf8(e.what())};
+    return {class_name, MessageOf(e)};
   } catch (...) {
     return {QStringLiteral("Exception"), QStringLiteral("Unknown error")};
   }
@@ -132,15 +137,11 @@ void Application::Run() {
 
 void Application::HandleException(QObject* /*sender*/, std::exception_ptr error) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  const ErrorDescription description = Describe(error);
-  MessageBox(ErrorBoxText(ShortenForDisplay(description.message)), Title(), kIconError);
+  MessageBox(ErrorBoxText(ShortenForDisplay(Describe(error).message)), Title(), kIconError);
 }
 
 void Application::ShowException(const std::exception& error) {
-  const calc::CalcError* calc_error = dynamic_cast<const calc::CalcError*>(&error);
-  const QString message =
-      calc_error != nullptr ? ToQString(calc_error->Message()) : QString::fromUtf8(error.what());
-  MessageBox(ErrorBoxText(ShortenForDisplay(message)), Title(), kIconError);
+  MessageBox(ErrorBoxText(ShortenForDisplay(MessageOf(error))), Title(), kIconError);
 }
 
 int Application::MessageBox(const QString& text, const QString& caption, int flags) {

@@ -28,10 +28,11 @@ wait_for_windows() {
   return 1
 }
 
-# Starts the program and works its window by keys; leaves its process id in pid.
+# Starts the program and works its window by keys; leaves its process id in pid. Arguments
+# go on the program's command line, which it must ignore.
 exercise() {
   unset QT_QPA_PLATFORM
-  "$program" &
+  "$program" "$@" &
   pid=$!
   wait_for_windows 1
   window=$(xdotool search --onlyvisible --name '^Quenlor$' | head -n 1)
@@ -55,7 +56,10 @@ exercise() {
 }
 
 start_virtual_display --no-window-manager
-exercise
+# Qt would take these for a caption and a size of its own if it were handed them.
+exercise -qwindowtitle Other -geometry 50x50+0+0
+size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
+[ "$size" = "659x346" ] || { echo "window size $size: the command line reached the toolkit"; exit 1; }
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
