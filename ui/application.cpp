@@ -28,11 +28,6 @@ constexpr int kIconWarning = 48;
 constexpr int kIconInformation = 64;
 constexpr int kIdOk = 1;
 
-QString FileNameOf(const char* path) {
-  const QString name = QString::fromLocal8Bit(path);
-  return name.mid(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
-}
-
 // While the application object is being built, the window system's failure to start is a
 // fatal message of the toolkit; it becomes one line and exit code 2 instead of an abort.
 QString g_program_name;
@@ -86,7 +81,7 @@ ProgramArguments::ProgramArguments(const char* program_name) {
   std::memcpy(name.get(), program_name, length + 1);
   values[0] = name.get();
   values[1] = nullptr;
-  g_program_name = FileNameOf(program_name);
+  g_program_name = FileNameOf(QString::fromLocal8Bit(program_name));
   qInstallMessageHandler(StartupMessageHandler);
 }
 
@@ -218,7 +213,7 @@ bool DisplayIsAvailable(const char* program_name) {
   auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
   if (!set(platform) && !set(display) && !set(wayland)) {
     std::fprintf(stderr, "%s: no display to show the window on (DISPLAY is not set)\n",
-                 qPrintable(FileNameOf(program_name)));
+                 qPrintable(FileNameOf(QString::fromLocal8Bit(program_name))));
     return false;
   }
 #else

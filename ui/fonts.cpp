@@ -40,6 +40,4 @@ QFont WindowFont() {
   return font;
 }
 
-int SystemLineHeight() { return kSystemLineHeight; }
-
 }  // namespace ui

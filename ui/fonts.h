@@ -14,7 +14,4 @@ QFont HeitiFont();
 // "Tahoma" at 11 pixels: the window's own font, which no control uses.
 QFont WindowFont();
 
-// The line height of the System stand-in, in pixels.
-int SystemLineHeight();
-
 }  // namespace ui

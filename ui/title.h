@@ -10,4 +10,7 @@ namespace ui {
 // "Taxtool", my.tax.tool.exe "my", RunMe "Runme", /usr/bin/Quenlor "Quenlor".
 QString DefaultTitle(const QString& program_path);
 
+// The part of a path after its last "\" or "/".
+QString FileNameOf(const QString& path);
+
 }  // namespace ui
