@@ -151,25 +151,31 @@ std::optional<Extended> RoundDecimalExactly(std::string_view digits, std::int64_
     denominator.ShiftLeft(static_cast<unsigned>(shift));
   }
 
-  __extension__ using Uint128 = unsigned __int128;
-  Uint128 quotient = 0;
+  // The quotient's bits 65 and 64, and 63 to 0.
+  std::uint64_t quotient_high = 0;
+  std::uint64_t quotient_low = 0;
   denominator.ShiftLeft(65);
   for (int bit = 65; bit >= 0; --bit) {
     if (Compare(numerator, denominator) >= 0) {
       numerator.Subtract(denominator);
-      quotient |= Uint128{1} << bit;
+      if (bit >= 64) {
+        quotient_high |= std::uint64_t{1} << (bit - 64);
+      } else {
+        quotient_low |= std::uint64_t{1} << bit;
+      }
     }
     denominator.ShiftRightOne();
   }
   bool sticky = !numerator.IsZero();
-  if (quotient >> 65 != 0) {
-    sticky = sticky || (quotient & 1) != 0;
-    quotient >>= 1;
+  if (quotient_high >> 1 != 0) {
+    sticky = sticky || (quotient_low & 1) != 0;
+    quotient_low = (quotient_low >> 1) | (quotient_high << 63);
+    quotient_high >>= 1;
     ++shift;
   }
 
-  auto significand = static_cast<std::uint64_t>(quotient >> 1);
-  const bool round_bit = (quotient & 1) != 0;
+  std::uint64_t significand = (quotient_low >> 1) | (quotient_high << 63);
+  const bool round_bit = (quotient_low & 1) != 0;
   int exponent = shift + 1;
   if (round_bit && (sticky || (significand & 1) != 0)) {
     if (++significand == 0) {  // carried out of 64 bits
