@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 namespace calc::detail {
 
@@ -76,6 +77,16 @@ constexpr Wide MultiplyWide(std::uint64_t a, std::uint64_t b) {
 // (high × 2^64 + low) ÷ divisor, for a divisor with its top bit set and high below it, so that
 // the quotient fits 64 bits.
 constexpr QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+#if defined(__x86_64__)
+  // One instruction gives quotient and remainder; the library routine behind a 128-bit division
+  // computes them apart, at several times the cost.
+  if (!std::is_constant_evaluated()) {
+    std::uint64_t quotient = 0;
+    std::uint64_t remainder = 0;
+    __asm__("divq %[divisor]" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), [divisor] "rm"(divisor));
+    return {quotient, remainder};
+  }
+#endif
 #if defined(__SIZEOF_INT128__)
   __extension__ using Uint128 = unsigned __int128;
   const Uint128 dividend = (Uint128{high} << 64) | low;
