@@ -153,8 +153,10 @@ namespace detail {
 // significand shifted right by distance (any), as a word and the 64 bits below it; bits shifted
 // beyond those are kept as bit 0 of the lower word.
 constexpr Wide ShiftRightSticky(std::uint64_t significand, std::int32_t distance) {
-  if (distance == 0) return {significand, 0};
-  if (distance < 64) return {significand >> distance, significand << (64 - distance)};
+  if (distance < 64) [[likely]] {
+    // Two shifts for the lower word, so that a distance of 0 shifts by no more than 63 at once.
+    return {significand >> distance, (significand << (63 - distance)) << 1};
+  }
   if (distance == 64) return {0, significand};
   if (distance < 128) {
     return {0, (significand >> (distance - 64)) | ((significand << (128 - distance)) != 0 ? 1u : 0u)};
@@ -216,17 +218,16 @@ inline Extended Extended::SubtractMagnitudes(bool negative, Unpacked a, Unpacked
   std::uint64_t low = 0 - aligned.low;
   std::uint64_t high = a.significand - aligned.high - (aligned.low != 0 ? 1u : 0u);
   std::int32_t exponent = a.exponent;
-  if (high == 0) {
+  if (high == 0) [[unlikely]] {  // only where the exponents differ by one at most
     high = low;
     low = 0;
     exponent -= 64;
   }
   const int shift = std::countl_zero(high);
-  if (shift != 0) {
-    high = (high << shift) | (low >> (64 - shift));
-    low <<= shift;
-    exponent -= shift;
-  }
+  // Two shifts for the bits moving up from low, so that a shift of 0 moves none.
+  high = (high << shift) | ((low >> 1) >> (63 - shift));
+  low <<= shift;
+  exponent -= shift;
   return RoundAndPack(negative, exponent, high, low);
 }
 

@@ -16,7 +16,7 @@ namespace {
 // reversal takes only a few passes, and walking them is cheaper than planning a jump.
 constexpr int kLiteralPasses = 4;
 
-Amount Move(Amount candidate, int direction, Amount step) {
+[[gnu::always_inline]] inline Amount Move(Amount candidate, int direction, Amount step) {
   return (Extended(candidate) + Extended(direction * step)).RoundToDouble();
 }
 
@@ -98,19 +98,23 @@ Run PlanRun(Amount candidate, int direction, Amount step) {
   return run;
 }
 
-}  // namespace
-
-namespace detail {
-
-Stretch WalkStraight(Amount candidate, int direction, Amount step, Amount target) {
+// Inline into the search: most stretches of the final approach end after a pass or two, and a
+// call for each would cost more than the walk itself takes.
+// first_tax, where given, is YearTax(candidate), known beforehand.
+[[gnu::always_inline]] inline detail::Stretch WalkStraightInline(Amount candidate, int direction, Amount step,
+                                                                  Amount target, const Amount* first_tax = nullptr) {
   auto reached = [&](Amount tax) { return direction > 0 ? tax >= target : tax <= target; };
   for (int pass = 1;; ++pass) {
-    const Amount tax = YearTax(candidate);
+    const Amount tax = pass == 1 && first_tax != nullptr ? *first_tax : YearTax(candidate);
     if (reached(tax)) return {candidate, tax, true};
     const Amount next = Move(candidate, direction, step);
     if (next == candidate) return {candidate, tax, false};
     candidate = next;
     if (pass < kLiteralPasses) continue;
+    // Where the estimate puts the target only a few steps ahead, walking there costs less than
+    // planning a run.
+    const double steps_ahead = (EstimateIncome(target) - candidate) / (direction * step);
+    if (steps_ahead < kLiteralPasses) continue;
 
     const Run run = PlanRun(candidate, direction, step);
     if (run.steps == 0) continue;
@@ -162,14 +166,25 @@ Stretch WalkStraight(Amount candidate, int direction, Amount step, Amount target
   }
 }
 
+}  // namespace
+
+namespace detail {
+
+Stretch WalkStraight(Amount candidate, int direction, Amount step, Amount target) {
+  return WalkStraightInline(candidate, direction, step, target);
+}
+
 }  // namespace detail
 
 Amount FindIncome(Amount target) {
-  Amount candidate = 40000;
+  // Every search starts from the same candidate, whose tax is computed once.
+  constexpr Amount kStart = 40000;
+  static const Amount kStartTax = YearTax(kStart);
+  Amount candidate = kStart;
   Amount step = 20000;
   int direction = +1;
-  for (;;) {
-    const detail::Stretch stretch = detail::WalkStraight(candidate, direction, step, target);
+  for (const Amount* known_tax = &kStartTax;; known_tax = nullptr) {
+    const detail::Stretch stretch = WalkStraightInline(candidate, direction, step, target, known_tax);
     if (!stretch.reached || stretch.tax == target) return stretch.candidate;
     direction = -direction;
     step = step / 2;
