@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <climits>
+
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -12,6 +14,7 @@
 
 #include "calc/amount_text.h"
 #include "calc/decimal_reader.h"
+#include "native_x87.h"
 #include "test_support.h"
 
 namespace {
@@ -146,6 +149,10 @@ TEST(TextToAmount, ReadsAFieldOfAOneAndFourHundredZerosAsOverflow) {
 
 using Parts = calc::Extended::Parts;
 
+// glibc's strtold reads the x87 format with correct rounding, independently of the core.
+#if QUENLOR_HAS_NATIVE_X87 && defined(__GLIBC__)
+#define QUENLOR_HAS_REFERENCE_READER 1
+
 // The decomposition of the native extended format, written out independently of the core.
 Parts PartsOf(long double value) {
   const bool negative = std::signbit(value);
@@ -161,14 +168,16 @@ Parts PartsOf(long double value) {
   return Parts{significand, exponent, negative};
 }
 
-// glibc's strtold in the "C" locale: an independent, correctly rounding reader of the same
-// format. nullopt where it overflows to an infinity.
+// strtold in the "C" locale. nullopt where it overflows to an infinity.
 std::optional<Parts> ReferenceRead(const std::string& text) {
   static locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
   const long double value = strtold_l(text.c_str(), nullptr, c_locale);
   if (std::isinf(value)) return std::nullopt;
   return PartsOf(value);
 }
+#else
+#define QUENLOR_HAS_REFERENCE_READER 0
+#endif
 
 std::optional<Parts> CoreRead(const std::string& text) {
   std::optional<calc::Extended> value = calc::detail::ReadExtended(U16(text));
@@ -184,14 +193,17 @@ std::string Show(const std::optional<Parts>& parts) {
   return buffer;
 }
 
-::testing::AssertionResult ReadsLikeReference(const std::string& text) {
-  const std::optional<Parts> expected = ReferenceRead(text);
+::testing::AssertionResult ReadsAs(const std::string& text, const std::optional<Parts>& expected) {
   const std::optional<Parts> actual = CoreRead(text);
   if (expected == actual) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "text " << (text.size() > 120 ? text.substr(0, 120) + "..." : text) << "\n  expected "
          << Show(expected) << "\n  actual   " << Show(actual);
 }
+
+#if QUENLOR_HAS_REFERENCE_READER
+::testing::AssertionResult ReadsLikeReference(const std::string& text) { return ReadsAs(text, ReferenceRead(text)); }
+#endif
 
 // A decimal digit string times a small factor, for building exact decimal expansions of
 // binary values independently of the core's big integers.
@@ -208,15 +220,18 @@ void MultiplyDecimal(std::string& digits, int factor) {
   }
 }
 
-// The exact decimal text of odd × 2^exponent.
-std::string ExactDecimal(std::uint64_t odd, int exponent) {
-  std::string digits = std::to_string(odd);
-  if (exponent >= 0) {
-    for (int i = 0; i < exponent; ++i) MultiplyDecimal(digits, 2);
+// The exact decimal text of the midpoint (2m + 1) × 2^(exponent - 1) between m × 2^exponent
+// and (m + 1) × 2^exponent; 2m + 1 is formed in decimal, since it may not fit 64 bits.
+std::string ExactMidpoint(std::uint64_t m, int exponent) {
+  std::string digits = std::to_string(m);
+  MultiplyDecimal(digits, 2);
+  digits.back() = static_cast<char>(digits.back() + 1);  // 2m ends in an even digit
+  if (exponent - 1 >= 0) {
+    for (int i = 0; i < exponent - 1; ++i) MultiplyDecimal(digits, 2);
     return digits;
   }
   // odd × 2^-k = odd × 5^k / 10^k
-  const int k = -exponent;
+  const int k = 1 - exponent;
   for (int i = 0; i < k; ++i) MultiplyDecimal(digits, 5);
   if (static_cast<int>(digits.size()) <= k) digits.insert(0, k + 1 - digits.size(), '0');
   digits.insert(digits.size() - k, ".");
@@ -225,8 +240,9 @@ std::string ExactDecimal(std::uint64_t odd, int exponent) {
 
 // Midpoints between neighbouring extended values, written out in full: the hardest texts to
 // round. Exactly on the midpoint the even neighbour wins; the smallest excess, however far
-// out, rounds up; the smallest shortfall rounds down.
-TEST(CorrectRounding, MidpointsWrittenInFullAgreeWithTheReference) {
+// out, rounds up; the smallest shortfall rounds down. Where the processor has it, the
+// reference reader must agree too.
+TEST(CorrectRounding, MidpointsWrittenInFullRoundToTheRightNeighbour) {
   struct Midpoint {
     std::uint64_t significand;  // of the lower neighbour; the midpoint is (2m+1) × 2^(e-1)
     int exponent;
@@ -241,21 +257,41 @@ TEST(CorrectRounding, MidpointsWrittenInFullAgreeWithTheReference) {
       {0x1234567890ABCDEFULL, -16445}, {0xDEADBEEFDEADBEEFULL, -16000},
   };
   for (const Midpoint& m : midpoints) {
-    const std::string exact = ExactDecimal(2 * m.significand + 1, m.exponent - 1);
-    SCOPED_TRACE("midpoint of 0x" + std::to_string(m.significand) + " * 2^" + std::to_string(m.exponent));
-    EXPECT_TRUE(ReadsLikeReference(exact));
+    const std::optional<Parts> lower =
+        m.significand == 0 ? Parts{0, 0, false} : Parts{m.significand, m.exponent, false};
+    std::optional<Parts> upper = Parts{m.significand + 1, m.exponent, false};
+    if (m.significand == UINT64_MAX) {
+      upper = m.exponent == 16320 ? std::nullopt : std::optional<Parts>(Parts{1ULL << 63, m.exponent + 1, false});
+    }
+    const std::optional<Parts>& even = m.significand % 2 == 0 ? lower : upper;
+
+    const std::string exact = ExactMidpoint(m.significand, m.exponent);
+    SCOPED_TRACE("midpoint above " + Show(Parts{m.significand, m.exponent, false}));
     const std::string point = exact.find('.') == std::string::npos ? exact + "." : exact;
-    EXPECT_TRUE(ReadsLikeReference(point + std::string(20000, '0') + "1"));
+    const std::string above = point + std::string(20000, '0') + "1";
     // One unit lower in the last digit, then more digits: just below the midpoint.
     std::string below = exact;
     auto digit = below.rbegin();
     for (; *digit == '0'; ++digit) *digit = '9';
     *digit = static_cast<char>(*digit - 1);
-    EXPECT_TRUE(ReadsLikeReference(below + (exact == point ? "9999" : ".9999")));
+    below += exact == point ? "9999" : ".9999";
+
+    EXPECT_TRUE(ReadsAs(exact, even));
+    EXPECT_TRUE(ReadsAs(above, upper));
+    EXPECT_TRUE(ReadsAs(below, lower));
+#if QUENLOR_HAS_REFERENCE_READER
+    if (test::NativeRoundsToSixtyFourBits()) {
+      for (const std::string& text : {exact, above, below}) EXPECT_TRUE(ReadsLikeReference(text));
+    }
+#endif
   }
 }
 
 TEST(CorrectRounding, RandomTextsAgreeWithTheReference) {
+#if !QUENLOR_HAS_REFERENCE_READER
+  GTEST_SKIP() << "no correctly rounding reader of the x87 format here (glibc's strtold on x86)";
+#else
+  QUENLOR_REQUIRE_NATIVE_X87();
   const unsigned seed = 20111231;
   std::mt19937_64 random(seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -273,6 +309,7 @@ TEST(CorrectRounding, RandomTextsAgreeWithTheReference) {
     if (random() % 4 == 0) text = "-" + text;
     ASSERT_TRUE(ReadsLikeReference(text));
   }
+#endif
 }
 
 // The fast path (at most 19 digits, scale within ±27) against the exact big-integer path.

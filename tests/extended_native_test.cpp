@@ -126,9 +126,7 @@ class AgainstNative : public ::testing::TestWithParam<OperandKind> {
   void SetUp() override { QUENLOR_REQUIRE_NATIVE_X87(); }
 };
 
-#if QUENLOR_HAS_NATIVE_X87
-
-std::string Operands(Extended a, Extended b) {
+[[maybe_unused]] std::string Operands(Extended a, Extended b) {
   return "a " + test::DescribeExtended(a) + ", b " + test::DescribeExtended(b);
 }
 
@@ -146,6 +144,7 @@ void ForEachPair(const OperandKind& kind, Check check) {
 }
 
 TEST_P(AgainstNative, ArithmeticGivesTheSameBits) {
+#if QUENLOR_HAS_NATIVE_X87
   ForEachPair(GetParam(), [](Extended a, Extended b) {
     const long double x = test::ToNative(a);
     const long double y = test::ToNative(b);
@@ -155,9 +154,11 @@ TEST_P(AgainstNative, ArithmeticGivesTheSameBits) {
     ASSERT_TRUE(test::SameAsNative(x / y, a / b)) << "/ " << Operands(a, b);
     ASSERT_TRUE(test::SameAsNative(-x, -a)) << "negation " << Operands(a, b);
   });
+#endif
 }
 
 TEST_P(AgainstNative, ComparisonsAgree) {
+#if QUENLOR_HAS_NATIVE_X87
   ForEachPair(GetParam(), [](Extended a, Extended b) {
     const long double x = test::ToNative(a);
     for (const Extended other : {b, a, -a}) {
@@ -171,9 +172,11 @@ TEST_P(AgainstNative, ComparisonsAgree) {
     ASSERT_EQ(std::signbit(x), a.SignBit()) << Operands(a, b);
     ASSERT_EQ(std::isfinite(x), a.IsFinite()) << Operands(a, b);
   });
+#endif
 }
 
 TEST_P(AgainstNative, RoundingToDoubleAndToIntegerAgree) {
+#if QUENLOR_HAS_NATIVE_X87
   ForEachPair(GetParam(), [](Extended a, Extended b) {
     for (const Extended value : {a, a * b, a / b}) {
       const long double x = test::ToNative(value);
@@ -192,10 +195,12 @@ TEST_P(AgainstNative, RoundingToDoubleAndToIntegerAgree) {
       }
     }
   });
+#endif
 }
 
 TEST(AgainstNativeFromParts, BuildsTheSameValues) {
   QUENLOR_REQUIRE_NATIVE_X87();
+#if QUENLOR_HAS_NATIVE_X87
   const unsigned seed = 20112;
   Random random(seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -213,13 +218,8 @@ TEST(AgainstNativeFromParts, BuildsTheSameValues) {
       ASSERT_EQ(built, Extended::FromParts(parts.significand, parts.exponent, parts.negative));
     }
   }
-}
-
-#else
-
-TEST_P(AgainstNative, ArithmeticGivesTheSameBits) {}
-
 #endif
+}
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AgainstNative, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<OperandKind>& info) { return info.param.name; });

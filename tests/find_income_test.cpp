@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/amount_text.h"
+#include "calc/decimal_reader.h"
 #include "calc/extended.h"
 #include "calc/tax_schedule.h"
 #include "literal_walk.h"
@@ -234,11 +235,15 @@ TEST(FindIncome, StalledResultsLieWithinTwoUnitsOfTheExactSolution) {
     const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(15, 16.9649)(random));
     const double target = AsField3(negative ? -magnitude : magnitude);
     const double income = FindIncome(target);
-    // The exact solution, in long double: 35 % above 100000, 5 % below zero.
-    const long double exact = negative ? static_cast<long double>(target) / 0.05L
-                                       : (static_cast<long double>(target) + 28250.0L / 3) / 0.35L;
+    // The exact solution, to extended precision, far finer than the units compared: 35 % above
+    // 100000, 5 % below zero.
+    using calc::Extended;
+    const Extended rate = *calc::detail::ReadExtended(negative ? u"0.05" : u"0.35");
+    const Extended exact = negative ? Extended(target) / rate
+                                    : (Extended(target) + Extended(28250.0) / Extended(3.0)) / rate;
     const double ulp = std::nextafter(std::fabs(income), INFINITY) - std::fabs(income);
-    ASSERT_LE(std::fabs(static_cast<long double>(income) - exact), 2.0L * ulp)
+    const Extended distance = Extended(income) - exact;
+    ASSERT_TRUE(distance <= Extended(2 * ulp) && distance >= Extended(-2 * ulp))
         << "target " << test::Describe(target) << " income " << test::Describe(income);
   }
 }

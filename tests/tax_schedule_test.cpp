@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "calc/decimal_reader.h"
 #include "calc/extended.h"
+#include "native_x87.h"
 #include "test_support.h"
 
 namespace {
@@ -14,19 +16,26 @@ using calc::OldSchedule;
 using calc::ScheduleTax;
 using calc::YearTax;
 
+// The decimal reader rounds "0.05" and the others correctly on every platform; the schedules'
+// hex significands must be those values.
 TEST(Schedules, RatesAreTheNearestExtendedValues) {
-  // The compiler reads the long double literals with correct rounding; the hex significands of
-  // the schedules must be those values.
-  const long double nearest[] = {0.05L, 0.1L, 0.2L, 0.3L, 0.35L};
+  const char16_t* rates[] = {u"0.05", u"0.1", u"0.2", u"0.3", u"0.35"};
   for (const calc::Schedule* schedule : {&OldSchedule(), &NewSchedule()}) {
     for (std::size_t i = 0; i < 5; ++i) {
-      const auto parts = (*schedule)[i].rate.ToParts();
-      int exponent = 0;
-      const long double fraction = std::frexp(nearest[i], &exponent);
-      EXPECT_EQ(static_cast<std::uint64_t>(std::ldexp(fraction, 64)), parts.significand) << i;
-      EXPECT_EQ(exponent - 64, parts.exponent) << i;
+      EXPECT_EQ(calc::detail::ReadExtended(rates[i])->ToParts(), (*schedule)[i].rate.ToParts()) << i;
     }
   }
+}
+
+// The compiler reads long double literals with correct rounding: a second, independent reader.
+TEST(Schedules, RatesAreTheCompilersLongDoubleLiterals) {
+  QUENLOR_REQUIRE_NATIVE_X87();
+#if QUENLOR_HAS_NATIVE_X87
+  const long double nearest[] = {0.05L, 0.1L, 0.2L, 0.3L, 0.35L};
+  for (const calc::Schedule* schedule : {&OldSchedule(), &NewSchedule()}) {
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_TRUE(test::SameAsNative(nearest[i], (*schedule)[i].rate)) << i;
+  }
+#endif
 }
 
 TEST(Schedules, AreContinuousAtEveryBound) {
