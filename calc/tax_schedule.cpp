@@ -35,7 +35,10 @@ const Schedule& NewSchedule() {
   return schedule;
 }
 
-Amount ScheduleTax(const Schedule& schedule, Amount x) {
+namespace {
+
+// Inline in YearTax, whose two schedule taxes then overlap.
+[[gnu::always_inline]] inline Amount TaxUnder(const Schedule& schedule, Amount x) {
   const Bracket* bracket = &schedule.back();
   for (const Bracket& candidate : schedule) {
     if (x <= candidate.upper_bound) {
@@ -46,10 +49,14 @@ Amount ScheduleTax(const Schedule& schedule, Amount x) {
   return (bracket->rate * Extended(x) - Extended(bracket->quick_deduction)).RoundToDouble();
 }
 
+}  // namespace
+
+Amount ScheduleTax(const Schedule& schedule, Amount x) { return TaxUnder(schedule, x); }
+
 Amount YearTax(Amount x) {
   const Extended twelve(12.0);
-  const Amount old_part = (Extended(ScheduleTax(OldSchedule(), x)) * Extended(8.0) / twelve).RoundToDouble();
-  const Amount new_part = (Extended(ScheduleTax(NewSchedule(), x)) * Extended(4.0) / twelve).RoundToDouble();
+  const Amount old_part = (Extended(TaxUnder(OldSchedule(), x)) * Extended(8.0) / twelve).RoundToDouble();
+  const Amount new_part = (Extended(TaxUnder(NewSchedule(), x)) * Extended(4.0) / twelve).RoundToDouble();
   return (Extended(old_part) + Extended(new_part)).RoundToDouble();
 }
 
