@@ -291,7 +291,8 @@ constexpr bool operator<(Extended a, Extended b) {
 inline double Extended::RoundToDouble() const {
   // The double's biased exponent; 1 to 2046 is its normal range.
   const std::int32_t exponent = BiasedExponent() - kBias + 1023;
-  if (static_cast<std::uint32_t>(exponent - 1) >= 2046 || !IsNormal()) [[unlikely]] return RoundToDoubleOfOthers();
+  // Zeros, subnormals, infinities and NaNs all lie outside that range too.
+  if (static_cast<std::uint32_t>(exponent - 1) >= 2046) [[unlikely]] return RoundToDoubleOfOthers();
   const std::uint64_t sign = SignBit() ? std::uint64_t{1} << 63 : 0;
   const std::uint64_t mantissa = (significand_ >> 11) + (RoundsUp(significand_ >> 11, significand_ << 53) ? 1 : 0);
   // The integer bit lands in the exponent field, so a carry to 2^53 raises the exponent by one,

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -246,6 +248,37 @@ TEST(FindIncome, StalledResultsLieWithinTwoUnitsOfTheExactSolution) {
     ASSERT_TRUE(distance <= Extended(2 * ulp) && distance >= Extended(-2 * ulp))
         << "target " << test::Describe(target) << " income " << test::Describe(income);
   }
+}
+
+// One digest of 30,000 amounts read, searched, taxed and written, from texts built with integer
+// arithmetic only, so that every platform builds the same inputs. The digest was recorded from
+// the earlier build of the core on the processor's x87 unit (x86-64): any platform, compiler or
+// setting that moves one bit of one result changes it.
+TEST(FindIncome, ThirtyThousandAmountsGiveTheDigestOfTheX87Results) {
+  std::mt19937_64 random(42);
+  std::uint64_t digest = 1469598103934665603u;
+  auto mix = [&digest](std::uint64_t value) { digest = (digest ^ value) * 1099511628211u; };
+  auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  for (int i = 0; i < 30000; ++i) {
+    const int digits = 1 + static_cast<int>(random() % 19);
+    std::uint64_t hundredths = random() % 9200000000000000000u;
+    std::uint64_t limit = 1;
+    for (int k = 0; k < digits; ++k) limit *= 10;
+    if (digits < 19) hundredths %= limit;
+    const std::string text = (random() % 5 == 0 ? "-" : "") + std::to_string(hundredths / 100) + "." +
+                             std::to_string(100 + hundredths % 100).substr(1);
+    const double target = calc::TextToAmount(test::U16(text));
+    const double income = FindIncome(target);
+    mix(bits(target));
+    mix(bits(income));
+    mix(bits(YearTax(target)));
+    try {
+      for (char16_t c : calc::MyFloatToStr(income)) mix(c);
+    } catch (const calc::EInvalidOp&) {
+      mix(7);  // incomes beyond the writable range
+    }
+  }
+  EXPECT_EQ(0xf0010667cd1b29c8u, digest);
 }
 
 }  // namespace
