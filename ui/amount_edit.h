@@ -7,8 +7,9 @@ namespace ui {
 
 // One amount box. It hands every typed character to its key filter first and drops those the
 // filter refuses; reports every change the user makes to its text (typing, deleting, cutting,
-// pasting, undoing, dropping) through userEdited; shows the program's texts through ShowText
-// without reporting them. The input method is off: keys arrive as plain characters.
+// pasting, undoing) through userEdited; shows the program's texts through ShowText without
+// reporting them. The input method is off: keys arrive as plain characters. Text reaches it
+// only at the caret or over the selection: it takes no drops and no middle-click paste.
 class AmountEdit : public QLineEdit {
   Q_OBJECT
 
@@ -17,15 +18,24 @@ class AmountEdit : public QLineEdit {
   using KeyFilter = std::function<char16_t(char16_t key)>;
   static constexpr int kMaxTextLength = 32767;
 
-  explicit AmountEdit(QWidget* parent = nullptr);
+  enum class Kind {
+    kInput,
+    kResult,  // read-only, with a plain one-pixel border instead of the sunken frame
+  };
+
+  explicit AmountEdit(Kind kind, QWidget* parent = nullptr);
 
   // An input box's filter; a box without one (the result boxes) lets every key through.
   void SetKeyFilter(KeyFilter filter);
-  // A read-only result box with a plain one-pixel border instead of the sunken frame.
-  void MakeResultBox();
+  bool IsResultBox() const { return kind_ == Kind::kResult; }
   // Shows a text the program wrote. A text the box already holds leaves the box untouched,
   // so the user's undo history and caret survive.
   void ShowText(const QString& text);
+
+  // Where the text is drawn, inside the border and the margins.
+  QRect TextArea() const;
+  // Pastes the clipboard's text up to its first line break, as a single-line box does.
+  void PasteClipboard();
 
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -35,8 +45,17 @@ class AmountEdit : public QLineEdit {
  protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  const Kind kind_;
   KeyFilter key_filter_;
 };
 

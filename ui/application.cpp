@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "calc/errors.h"
+#include "ui/destroyed_window_watch.h"
 #include "ui/error_text.h"
 #include "ui/main_form.h"
 #include "ui/start_request.h"
@@ -96,7 +97,10 @@ Application::Application(const char* program_name)
   setWindowIcon(icon);
 }
 
-Application::~Application() { main_form_.reset(); }
+Application::~Application() {
+  destroyed_watch_.reset();
+  main_form_.reset();
+}
 
 void Application::CreateForm(const FormFactory& factory) {
   main_form_.reset();
@@ -125,6 +129,10 @@ void Application::Run() {
         // nowhere.
         form->activateWindow();
         break;
+    }
+    if (platformName() == QStringLiteral("xcb")) {
+      destroyed_watch_ = std::make_unique<DestroyedWindowWatch>(form);
+      installNativeEventFilter(destroyed_watch_.get());
     }
   }
   exec();

@@ -7,6 +7,8 @@
 
 namespace ui {
 
+class DestroyedWindowWatch;
+
 namespace detail {
 
 // Qt is handed the program's name and nothing else: the program reads no command line, and
@@ -43,7 +45,7 @@ class Application : private detail::ProgramArguments, public QApplication {
   void CreateForm(const FormFactory& factory);
   QWidget* MainForm() const { return main_form_.get(); }
   // Shows the main window as the program was asked to start, and runs the loop until it is
-  // closed.
+  // closed, or destroyed by another program.
   void Run();
   void Terminate() { quit(); }
 
@@ -63,6 +65,7 @@ class Application : private detail::ProgramArguments, public QApplication {
 
  private:
   std::unique_ptr<QWidget> main_form_;
+  std::unique_ptr<DestroyedWindowWatch> destroyed_watch_;
   bool main_form_on_taskbar_ = false;
 };
 

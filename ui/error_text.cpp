@@ -8,6 +8,8 @@ constexpr qsizetype kHeadUnits = 400;
 constexpr qsizetype kTailUnits = 100;
 constexpr int kHeadLines = 8;
 constexpr int kTailLines = 2;
+// A message box breaks lines only at spaces; a longer run would be cut off at the box's edge.
+constexpr qsizetype kLongestRun = 40;
 
 // Where a piece of text ends after at most max_units code units and max_breaks line breaks,
 // counted from start in direction step (+1 or -1); never splits a surrogate pair.
@@ -24,6 +26,21 @@ qsizetype PieceEnd(const QString& text, qsizetype start, int step, qsizetype max
   return pos;
 }
 
+QString BreakLongRuns(const QString& text) {
+  QString broken;
+  broken.reserve(text.size() + text.size() / kLongestRun);
+  qsizetype run = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (run >= kLongestRun && !text[i].isLowSurrogate()) {
+      broken += u'\n';
+      run = 0;
+    }
+    broken += text[i];
+    run = text[i].isSpace() ? 0 : run + 1;
+  }
+  return broken;
+}
+
 }  // namespace
 
 QString ErrorBoxText(const QString& message) {
@@ -34,8 +51,8 @@ QString ErrorBoxText(const QString& message) {
 QString ShortenForDisplay(const QString& message) {
   const qsizetype head_end = PieceEnd(message, 0, +1, kHeadUnits, kHeadLines);
   const qsizetype tail_start = PieceEnd(message, message.size(), -1, kTailUnits, kTailLines);
-  if (head_end >= tail_start) return message;
-  return message.left(head_end) + QChar(0x2026) + message.mid(tail_start);
+  if (head_end >= tail_start) return BreakLongRuns(message);
+  return BreakLongRuns(message.left(head_end) + QChar(0x2026) + message.mid(tail_start));
 }
 
 }  // namespace ui

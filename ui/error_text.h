@@ -11,7 +11,9 @@ QString ErrorBoxText(const QString& message);
 
 // A message fit to show: a box that had to lay out a pasted text of millions of characters,
 // or of thousands of lines, would freeze the window. Longer messages keep their beginning and
-// their end around a "…"; shorter ones are returned unchanged.
+// their end around a "…". A run of more than 40 code units without a space is broken into lines,
+// since the box would break it only at a space and cut it off at its edge otherwise; other
+// messages are returned unchanged.
 QString ShortenForDisplay(const QString& message);
 
 }  // namespace ui

@@ -5,23 +5,24 @@
 
 namespace ui {
 
-namespace {
-
-constexpr int kSystemLineHeight = 16;
-
-}  // namespace
-
 QFont SystemFont() {
-  // WenQuanYi Zen Hei at the size with a 16-pixel line (13 pixels) keeps every row of the help
-  // text on one line of the box and its columns within a few pixels of each other; DejaVu Sans
-  // at that line height wraps the rows.
+  // WenQuanYi Zen Hei draws the Chinese captions and lines up the help text's columns within a
+  // few pixels; its line is 18 pixels at this size, so the boxes' heights are set, not derived.
   QFont font;
   font.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
-  // The largest size whose line is no taller than the original's.
-  int pixels = 15;
-  font.setPixelSize(pixels);
-  while (pixels > 8 && QFontMetrics(font).height() > kSystemLineHeight) font.setPixelSize(--pixels);
+  font.setPixelSize(15);
+  return font;
+}
+
+QFont FittingFont(QFont font, const QStringList& lines, int width) {
+  for (int pixels = font.pixelSize(); pixels > 8; --pixels) {
+    font.setPixelSize(pixels);
+    const QFontMetrics metrics(font);
+    bool fits = true;
+    for (const QString& line : lines) fits = fits && metrics.horizontalAdvance(line) <= width;
+    if (fits) break;
+  }
   return font;
 }
 

@@ -1,5 +1,12 @@
 #include "ui/help_memo.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <cmath>
+
+#include "ui/edit_menu.h"
+
 namespace ui {
 
 HelpMemo::HelpMemo(QWidget* parent) : QPlainTextEdit(parent) {
@@ -13,6 +20,12 @@ HelpMemo::HelpMemo(QWidget* parent) : QPlainTextEdit(parent) {
   ShowSelection(false);
 }
 
+int HelpMemo::LineWidth() const {
+  // The text is laid out inside the document's margins, less a caret's width at the line end.
+  const int margins = static_cast<int>(std::ceil(2 * document()->documentMargin()));
+  return contentsRect().width() - verticalScrollBar()->sizeHint().width() - margins - cursorWidth();
+}
+
 void HelpMemo::focusInEvent(QFocusEvent* event) {
   ShowSelection(true);
   QPlainTextEdit::focusInEvent(event);
@@ -21,6 +34,15 @@ void HelpMemo::focusInEvent(QFocusEvent* event) {
 void HelpMemo::focusOutEvent(QFocusEvent* event) {
   ShowSelection(false);
   QPlainTextEdit::focusOutEvent(event);
+}
+
+void HelpMemo::contextMenuEvent(QContextMenuEvent* event) {
+  // Read-only: the commands that would change the text are shown greyed.
+  EditCommands commands;
+  commands.copy = {[this] { copy(); }, textCursor().hasSelection()};
+  commands.select_all = {[this] { selectAll(); }, !document()->isEmpty()};
+  CreateEditMenu(this, commands)->popup(event->globalPos());
+  event->accept();
 }
 
 void HelpMemo::ShowSelection(bool shown) {

@@ -1,6 +1,5 @@
 #include "ui/main_form.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QStringList>
 
@@ -20,22 +19,29 @@ struct BoxPlace {
   const char16_t* caption_text;
 };
 
-// Box N shows field N; all are 105 pixels wide, their height follows the font.
+// Box N shows field N; all are 105 pixels wide, 24 high with the sunken frame and 22 with the
+// plain border (the heights the 15-pixel font gives them where the window was drawn).
 constexpr BoxPlace kBoxes[calc::kFieldCount] = {
     {124, 44, 1, u"1.已纳税款："},  {124, 74, 2, u"2.应补税款："},  {124, 104, 3, u"3.应纳税款："},
     {124, 134, 4, u"4.应税所得："}, {124, 164, 5, u"5.税前扣除："}, {124, 194, 6, u"6.其它扣除："},
     {124, 224, 8, u"7.含税收入："}, {124, 252, 9, u"8.免税收入："}, {124, 282, 10, u"9.收入合计："},
 };
 constexpr int kBoxWidth = 105;
+constexpr int kSunkenBoxHeight = 24;
+constexpr int kFlatBoxHeight = 22;
 
 // Captions stand at x 32; their tops, by label number (label 7 is the help title).
 constexpr int kCaptionTops[10] = {48, 78, 107, 137, 168, 198, 0, 227, 256, 285};
 
-QString JoinedHelpText() {
+QStringList HelpTextLines() {
   QStringList lines;
   for (std::u16string_view line : HelpLines()) lines << ToQString(line);
-  return lines.join(u'\n');
+  return lines;
 }
+
+// A caption is as wide as its text and one pixel higher than its font's character height, the
+// size the window was drawn with; the toolkit's line height adds the face's whole leading.
+void SizeToCaption(QLabel* label) { label->resize(label->sizeHint().width(), label->font().pixelSize() + 1); }
 
 }  // namespace
 
@@ -52,26 +58,26 @@ TForm1::~TForm1() = default;
 
 void TForm1::BuildControls() {
   const QFont system = SystemFont();
-  const int line = QFontMetrics(system).height();
 
   // Created in tab order: Edit1, the help text, then Edit2 to Edit9.
   for (int field = 1; field <= calc::kFieldCount; ++field) {
-    auto* box = new AmountEdit(this);
+    const bool result = sheet_.Field(field).read_only;
+    auto* box = new AmountEdit(result ? AmountEdit::Kind::kResult : AmountEdit::Kind::kInput, this);
     box->setObjectName(QStringLiteral("Edit%1").arg(field));
     box->setFont(system);
-    const bool result = sheet_.Field(field).read_only;
-    if (result) box->MakeResultBox();
-    // Automatic height: the font's line plus 8 for a sunken frame, plus 6 for a flat border.
     const BoxPlace& place = kBoxes[field - 1];
-    box->setGeometry(place.left, place.top, kBoxWidth, line + (result ? 6 : 8));
+    box->setGeometry(place.left, place.top, kBoxWidth, result ? kFlatBoxHeight : kSunkenBoxHeight);
     box->setAccessibleName(QString::fromUtf16(place.caption_text));
     edits_[static_cast<std::size_t>(field - 1)] = box;
     if (field == 1) {
       memo_ = new HelpMemo(this);
       memo_->setObjectName(QStringLiteral("Memo1"));
-      memo_->setFont(system);
       memo_->setGeometry(280, 47, 345, 254);
-      memo_->setPlainText(JoinedHelpText());
+      memo_->setAccessibleName(QStringLiteral("说\u3000\u3000明"));
+      // The help text alone may be smaller, so that each of its rows stays on one line.
+      const QStringList lines = HelpTextLines();
+      memo_->setFont(FittingFont(system, lines, memo_->LineWidth()));
+      memo_->setPlainText(lines.join(u'\n'));
     }
   }
   setTabOrder(Edit(1), memo_);
@@ -84,7 +90,7 @@ void TForm1::BuildControls() {
     caption->setObjectName(QStringLiteral("Label%1").arg(place.caption));
     caption->setFont(system);
     caption->move(32, kCaptionTops[place.caption - 1]);
-    caption->adjustSize();
+    SizeToCaption(caption);
     caption->setBuddy(Edit(field));
     labels_[static_cast<std::size_t>(place.caption - 1)] = caption;
   }
@@ -92,7 +98,7 @@ void TForm1::BuildControls() {
   title->setObjectName(QStringLiteral("Label7"));
   title->setFont(HeitiFont());
   title->move(384, 8);
-  title->adjustSize();
+  SizeToCaption(title);
   labels_[6] = title;
 
   // At first activation the first box has the focus with its whole text selected.

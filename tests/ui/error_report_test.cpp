@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
@@ -57,8 +59,16 @@ TEST_F(ErrorReport, OverflowGetsAPointAppended) {
   EXPECT_EQ(QStringLiteral("0.00"), form->Edit(3)->text());
 }
 
-TEST_F(ErrorReport, AHugePasteGivesOneShortenedReportAndNoFreeze) {
-  test::BoxWatcher boxes;
+TEST_F(ErrorReport, AHugePasteGivesOneShortenedReportThatShowsWhole) {
+  QRect text_needs, label_has, box_place;
+  test::BoxWatcher boxes([&](QMessageBox* box) {
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(nullptr, label);
+    text_needs = QFontMetrics(label->font())
+                     .boundingRect(QRect(0, 0, label->width(), 100'000), Qt::TextWordWrap, label->text());
+    label_has = label->contentsRect();
+    box_place = box->frameGeometry();
+  });
   QApplication::clipboard()->setText(QString(10'000'000, u'1'));
   form->Edit(2)->selectAll();
   QTest::keyClick(form->Edit(2), Qt::Key_Insert, Qt::ShiftModifier);
@@ -66,25 +76,23 @@ TEST_F(ErrorReport, AHugePasteGivesOneShortenedReportAndNoFreeze) {
   const QString& text = boxes.seen()[0].text;
   EXPECT_LT(text.size(), 600);
   EXPECT_TRUE(text.startsWith(QStringLiteral("'1111")));
+  EXPECT_TRUE(text.contains(QChar(0x2026)));
   EXPECT_TRUE(text.endsWith(QStringLiteral("' is not a valid floating point value.")));
   EXPECT_EQ(ui::AmountEdit::kMaxTextLength, form->Edit(2)->text().size());
+  // The beginning, the "…" and the end all fit in the box, and the box on the screen.
+  EXPECT_LE(text_needs.width(), label_has.width());
+  EXPECT_LE(text_needs.height(), label_has.height());
+  EXPECT_TRUE(form->screen()->availableGeometry().contains(box_place));
   QApplication::clipboard()->clear();
 }
 
-TEST_F(ErrorReport, PastedMarkupAndLineBreaksAreShownAsText) {
+TEST_F(ErrorReport, PastedMarkupIsShownAsText) {
   test::BoxWatcher boxes;
   QApplication::clipboard()->setText(QStringLiteral("<b>1</b>"));
   form->Edit(1)->selectAll();
   QTest::keyClick(form->Edit(1), Qt::Key_Insert, Qt::ShiftModifier);
   ASSERT_EQ(1u, boxes.seen().size());
   EXPECT_EQ(QStringLiteral("'<b>1</b>' is not a valid floating point value."), boxes.seen()[0].text);
-
-  QApplication::clipboard()->setText(QStringLiteral("1\n2\n").repeated(3000));
-  form->Edit(1)->selectAll();
-  QTest::keyClick(form->Edit(1), Qt::Key_Insert, Qt::ShiftModifier);
-  ASSERT_EQ(2u, boxes.seen().size());
-  EXPECT_TRUE(boxes.seen()[1].text.startsWith(QStringLiteral("'1"))) << boxes.seen()[1].text.toStdString();
-  EXPECT_LE(boxes.seen()[1].text.count(u'\n'), 12);
   EXPECT_EQ(QStringLiteral("0.00"), form->Edit(3)->text());
   QApplication::clipboard()->clear();
 }

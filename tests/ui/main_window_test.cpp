@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -8,7 +9,11 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cstdio>
 #include <memory>
+#include <tuple>
 
 #include "box_watcher.h"
 #include "shown_form.h"
@@ -29,6 +34,28 @@ class Window : public test::ShownForm {
   ui::AmountEdit* Edit(int field) const { return form->Edit(field); }
   QString Text(int field) const { return Edit(field)->text(); }
   void Type(QWidget* widget, const char* keys) { QTest::keyClicks(widget, QString::fromLatin1(keys)); }
+
+  // A right click through the window, as a real one comes, so that the toolkit moves the focus
+  // and turns it into a context menu.
+  QMenu* OpenContextMenu(QWidget* control) {
+    QTest::mouseClick(form->windowHandle(), Qt::RightButton, {},
+                      control->mapTo(form.get(), control->rect().center()));
+    QMenu* menu = nullptr;
+    return QTest::qWaitFor(
+               [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; })
+               ? menu
+               : nullptr;
+  }
+  static QAction* Command(QMenu* menu, const char* name) {
+    return menu->findChild<QAction*>(QString::fromLatin1(name));
+  }
+  static void Choose(QMenu* menu, const char* name) {
+    QAction* action = Command(menu, name);
+    ASSERT_NE(nullptr, action) << name;
+    ASSERT_TRUE(action->isEnabled()) << name;
+    action->trigger();
+    menu->close();
+  }
 
   test::BoxWatcher boxes;
 };
@@ -60,6 +87,7 @@ TEST_F(Window, MatchesItsDescription) {
     EXPECT_EQ(QString::fromLatin1(box.text), edit->text()) << field;
     EXPECT_EQ(QString::fromUtf8(box.caption), edit->accessibleName()) << field;
     EXPECT_EQ(Qt::AlignRight, edit->alignment() & Qt::AlignHorizontal_Mask) << field;
+    EXPECT_EQ(15, edit->font().pixelSize()) << field;
   }
 
   // Captions stand at x 32 and size themselves to their text; field 7's is Label8.
@@ -69,7 +97,8 @@ TEST_F(Window, MatchesItsDescription) {
     QLabel* label = form->findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
     ASSERT_EQ(form->Label(number), label) << number;
     EXPECT_EQ(QPoint(32, top), label->pos()) << number;
-    EXPECT_EQ(label->sizeHint(), label->size()) << number;
+    EXPECT_EQ(QSize(label->sizeHint().width(), 16), label->size()) << number;
+    EXPECT_EQ(15, label->font().pixelSize()) << number;
     EXPECT_EQ(Qt::NoFocus, label->focusPolicy()) << number;
     EXPECT_FALSE(label->autoFillBackground());
   }
@@ -79,6 +108,7 @@ TEST_F(Window, MatchesItsDescription) {
   EXPECT_EQ(QStringLiteral("Label7"), title->objectName());
   EXPECT_EQ(QString::fromUtf8("说\u3000\u3000明"), title->text());
   EXPECT_EQ(QPoint(384, 8), title->pos());
+  EXPECT_EQ(QSize(title->sizeHint().width(), 33), title->size());
   EXPECT_EQ(32, title->font().pixelSize());
   EXPECT_TRUE(title->font().styleStrategy() & QFont::PreferAntialias);
 
@@ -86,6 +116,7 @@ TEST_F(Window, MatchesItsDescription) {
   ASSERT_EQ(form->Memo1(), memo);
   EXPECT_EQ(QRect(280, 47, 345, 254), memo->geometry());
   EXPECT_TRUE(memo->isReadOnly());
+  EXPECT_EQ(QString::fromUtf8("说\u3000\u3000明"), memo->accessibleName());
   EXPECT_EQ(Qt::ScrollBarAlwaysOn, memo->verticalScrollBarPolicy());
   EXPECT_EQ(Qt::ScrollBarAlwaysOff, memo->horizontalScrollBarPolicy());
   EXPECT_EQ(QPlainTextEdit::WidgetWidth, memo->lineWrapMode());
@@ -94,6 +125,46 @@ TEST_F(Window, MatchesItsDescription) {
   for (int i = 0; i < ui::kHelpLineCount; ++i) {
     EXPECT_EQ(ui::ToQString(ui::HelpLines()[static_cast<std::size_t>(i)]), lines[i]) << "line " << i + 1;
   }
+}
+
+// The size of the box that holds every pixel of text colour in a control's image.
+QSize InkExtent(QWidget* control) {
+  const QImage image = control->grab().toImage();
+  const QRgb background = control->palette().color(QPalette::Window).rgb();
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) != background) ink |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink.size();
+}
+
+TEST_F(Window, CaptionsAndTheTitleShowTheirWholeText) {
+  for (int number = 1; number <= 10; ++number) {
+    QLabel* label = form->Label(number);
+    // The same caption with room to spare all round.
+    QLabel unclipped(label->text(), form.get());
+    unclipped.setFont(label->font());
+    unclipped.resize(label->width() + 20, label->height() * 3);
+    unclipped.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const QSize ink = InkExtent(label);
+    EXPECT_FALSE(ink.isEmpty()) << number;
+    EXPECT_EQ(InkExtent(&unclipped), ink) << "label " << number << " cuts its text off";
+  }
+}
+
+TEST_F(Window, EachRowOfTheHelpTextStaysOnOneLine) {
+  ui::HelpMemo* memo = form->Memo1();
+  const QTextDocument* document = memo->document();
+  ASSERT_EQ(ui::kHelpLineCount, document->blockCount());
+  for (int i = 0; i < document->blockCount(); ++i) {
+    EXPECT_EQ(1, document->findBlockByNumber(i).layout()->lineCount()) << "line " << i + 1;
+  }
+  // As large as the boxes' font allows.
+  EXPECT_LE(memo->font().pixelSize(), 15);
+  EXPECT_GE(memo->font().pixelSize(), 12);
+  std::printf("help text at %d pixels\n", memo->font().pixelSize());
 }
 
 TEST_F(Window, StartsInEdit1WithItsWholeTextSelected) {
@@ -166,29 +237,14 @@ TEST_F(Window, EditingKeysReachTheSheetWithoutTheFilter) {
   EXPECT_EQ(QStringLiteral("2.00"), Text(3));
 }
 
-QAction* FindPaste(QMenu* menu) {
-  for (QAction* action : menu->actions()) {
-    if (action->objectName() == QStringLiteral("edit-paste") ||
-        action->text().contains(QStringLiteral("Paste"))) {
-      return action;
-    }
-  }
-  return nullptr;
-}
-
 TEST_F(Window, AContextMenuPasteBypassesTheFilterAndGivesOneReport) {
   QApplication::clipboard()->setText(QStringLiteral("abc"));
   Edit(1)->selectAll();
-  // Through the window, as a real click comes, so that the toolkit turns it into a context menu.
-  QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, Edit(1)->geometry().center());
-  QMenu* menu = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
-  QAction* paste = FindPaste(menu);
-  ASSERT_NE(nullptr, paste);
-  paste->trigger();
-  menu->close();
-  QTest::qWait(100);
+  QMenu* menu = OpenContextMenu(Edit(1));
+  ASSERT_NE(nullptr, menu);
+  Choose(menu, "edit-paste");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen().empty(); }));
+  QTest::qWait(50);
 
   ASSERT_EQ(1u, boxes.seen().size());
   EXPECT_EQ(QStringLiteral("'abc' is not a valid floating point value."), boxes.seen()[0].text);
@@ -200,21 +256,216 @@ TEST_F(Window, AContextMenuPasteBypassesTheFilterAndGivesOneReport) {
   EXPECT_EQ(Edit(1), QApplication::focusWidget());
 }
 
-TEST_F(Window, ADroppedTextIsAUserEdit) {
+TEST_F(Window, ARightClickSelectsTheWholeAmountSoThatPasteReplacesIt) {
+  QApplication::clipboard()->setText(QStringLiteral("123"));
+  for (int field : {2, 5}) {
+    QMenu* menu = OpenContextMenu(Edit(field));
+    ASSERT_NE(nullptr, menu) << field;
+    EXPECT_EQ(Edit(field), QApplication::focusWidget()) << field;
+    EXPECT_EQ(Text(field), Edit(field)->selectedText()) << field;
+    Choose(menu, "edit-paste");
+    EXPECT_EQ(QStringLiteral("123"), Text(field)) << field;
+  }
+  EXPECT_EQ(QStringLiteral("123.00"), Text(3));
+  // 4 + 5 + 6 = 7, with field 5 now 123.
+  EXPECT_NEAR(Text(4).toDouble() + 123, Text(7).toDouble(), 0.011);
+  // A result box selects all the same; a left click places the caret.
+  QMenu* menu = OpenContextMenu(Edit(4));
+  ASSERT_NE(nullptr, menu);
+  EXPECT_EQ(Text(4), Edit(4)->selectedText());
+  menu->close();
+  QTest::mouseClick(Edit(8), Qt::LeftButton, {}, Edit(8)->rect().center());
+  EXPECT_TRUE(Edit(8)->selectedText().isEmpty());
+  EXPECT_TRUE(boxes.seen().empty());
+}
+
+struct PasteCase {
+  const char* clipboard;
+  const char* pasted;
+};
+
+class Paste : public Window, public ::testing::WithParamInterface<std::tuple<PasteCase, bool>> {};
+
+TEST_P(Paste, KeepsTheTextBeforeTheFirstLineBreak) {
+  const auto& [row, through_menu] = GetParam();
+  QApplication::clipboard()->setText(QString::fromLatin1(row.clipboard));
+  Edit(2)->setFocus(Qt::TabFocusReason);
+  if (through_menu) {
+    QMenu* menu = OpenContextMenu(Edit(2));
+    ASSERT_NE(nullptr, menu);
+    Choose(menu, "edit-paste");
+  } else {
+    QTest::keyClick(Edit(2), Qt::Key_Insert, Qt::ShiftModifier);
+  }
+  EXPECT_EQ(QString::fromLatin1(row.pasted), Text(2));
+  EXPECT_EQ(QString::fromLatin1(row.pasted) + QStringLiteral(".00"), Text(3));
+  EXPECT_TRUE(boxes.seen().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, Paste,
+                         ::testing::Combine(::testing::Values(PasteCase{"1234\r\n", "1234"},
+                                                              PasteCase{"56\n78\n", "56"},
+                                                              PasteCase{"9\r", "9"}, PasteCase{"42", "42"}),
+                                            ::testing::Bool()));
+
+TEST_F(Window, AmountBoxesRefuseDropsAndTheHelpTextStaysCopyable) {
   QMimeData data;
   data.setText(QStringLiteral("75"));
-  const QPoint at = Edit(6)->rect().center();
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(Edit(6), &enter);
-  QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(Edit(6), &move);
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(Edit(6), &drop);
-  EXPECT_TRUE(Text(6).contains(QStringLiteral("75"))) << Text(6).toStdString();
-  // The sheet saw the dropped text: field 7 is 42000 plus field 6 as the box now holds it.
-  const double field6 = Text(6).toDouble();
-  EXPECT_EQ(QString::number(42000 + field6, 'f', 2), Text(7));
+  for (QObject* target : {static_cast<QObject*>(form->windowHandle()), static_cast<QObject*>(Edit(6))}) {
+    const QPoint at = target == Edit(6) ? Edit(6)->rect().center() : Edit(6)->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+  }
+  EXPECT_EQ(QStringLiteral("0.00"), Text(6));
+  EXPECT_EQ(QStringLiteral("42000.00"), Text(7));
+  EXPECT_FALSE(Edit(6)->acceptDrops());
+  EXPECT_FALSE(Edit(6)->dragEnabled());
+
+  // A middle click pastes nothing.
+  QTest::mouseClick(Edit(2), Qt::MiddleButton, {}, Edit(2)->rect().center());
+  EXPECT_EQ(QStringLiteral("0.00"), Text(2));
+
+  ui::HelpMemo* memo = form->Memo1();
+  QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(memo->toPlainText(), QApplication::clipboard()->text());
   EXPECT_TRUE(boxes.seen().empty());
+}
+
+struct MenuCase {
+  const char* control;  // an object name
+  // Whether Undo, Cut, Copy, Paste, Delete and Select All can act with the text selected and
+  // something on the clipboard.
+  bool enabled[6];
+};
+
+class EditMenu : public Window, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(EditMenu, OffersTheStandardCommandsAsFarAsTheyCanAct) {
+  const MenuCase& row = GetParam();
+  QApplication::clipboard()->setText(QStringLiteral("7"));
+  auto* control = form->findChild<QWidget*>(QString::fromLatin1(row.control));
+  ASSERT_NE(nullptr, control);
+  control->setFocus(Qt::TabFocusReason);
+  if (auto* box = qobject_cast<QLineEdit*>(control)) {
+    box->end(false);
+    if (!box->isReadOnly()) Type(box, "1");  // something to undo
+    box->setSelection(0, 1);
+  } else {
+    QTest::keyClick(form->Memo1(), Qt::Key_Right, Qt::ShiftModifier);
+  }
+  QMenu* menu = OpenContextMenu(control);
+  ASSERT_NE(nullptr, menu);
+  EXPECT_EQ(control, QApplication::focusWidget());
+  const char* names[] = {"edit-undo", "edit-cut", "edit-copy", "edit-paste", "edit-delete", "select-all"};
+  QStringList order;
+  for (QAction* action : menu->actions())
+    order << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+  EXPECT_EQ(QStringLiteral("edit-undo - edit-cut edit-copy edit-paste edit-delete - select-all"),
+            order.join(u' '));
+  const QStringList working_shortcuts = {QStringLiteral("Shift+Del"), QStringLiteral("Ctrl+Ins"),
+                                         QStringLiteral("Shift+Ins"), QStringLiteral("Del")};
+  for (int i = 0; i < 6; ++i) {
+    QAction* action = Command(menu, names[i]);
+    ASSERT_NE(nullptr, action) << names[i];
+    EXPECT_EQ(row.enabled[i], action->isEnabled()) << names[i];
+    const QString shown = action->text().section(u'\t', 1);
+    if (!shown.isEmpty()) {
+      EXPECT_TRUE(working_shortcuts.contains(shown)) << names[i] << " shows " << shown.toStdString();
+    }
+  }
+  menu->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, EditMenu,
+                         ::testing::Values(MenuCase{"Edit2", {true, true, true, true, true, true}},
+                                           MenuCase{"Edit4", {false, false, true, false, false, true}},
+                                           MenuCase{"Memo1", {false, false, true, false, false, true}}),
+                         [](const auto& info) { return std::string(info.param.control); });
+
+TEST_F(Window, EachShortcutTheMenuShowsDoesItsCommand) {
+  QMenu* menu = OpenContextMenu(Edit(2));
+  ASSERT_NE(nullptr, menu);
+  auto shortcut = [&](const char* name) {
+    return QKeySequence::fromString(Command(menu, name)->text().section(u'\t', 1), QKeySequence::NativeText);
+  };
+  const QKeySequence cut = shortcut("edit-cut"), copy = shortcut("edit-copy"), paste = shortcut("edit-paste"),
+                     erase = shortcut("edit-delete");
+  menu->close();
+  Type(Edit(2), "12");
+  Edit(2)->setSelection(1, 1);
+  QTest::keySequence(Edit(2), copy);
+  EXPECT_EQ(QStringLiteral("2"), QApplication::clipboard()->text());
+  QTest::keySequence(Edit(2), cut);
+  EXPECT_EQ(QStringLiteral("1.00"), Text(3));
+  QApplication::clipboard()->setText(QStringLiteral("7"));
+  QTest::keySequence(Edit(2), paste);
+  EXPECT_EQ(QStringLiteral("17.00"), Text(3));
+  Edit(2)->setSelection(0, 1);
+  QTest::keySequence(Edit(2), erase);
+  EXPECT_EQ(QStringLiteral("7.00"), Text(3));
+
+  ui::HelpMemo* memo = form->Memo1();
+  memo->setFocus(Qt::TabFocusReason);
+  memo->selectAll();
+  QTest::keySequence(memo, copy);
+  EXPECT_EQ(memo->toPlainText(), QApplication::clipboard()->text());
+  EXPECT_TRUE(boxes.seen().empty());
+}
+
+TEST_F(Window, EveryMenuCommandThatChangesTheTextIsAUserEdit) {
+  Edit(2)->setFocus(Qt::TabFocusReason);
+  Type(Edit(2), "12");
+  Edit(2)->setSelection(1, 1);
+  Choose(OpenContextMenu(Edit(2)), "edit-cut");
+  EXPECT_EQ(QStringLiteral("1.00"), Text(3));
+  QApplication::clipboard()->setText(QStringLiteral("34"));
+  Choose(OpenContextMenu(Edit(2)), "edit-paste");
+  EXPECT_EQ(QStringLiteral("134.00"), Text(3));
+  Edit(2)->setSelection(0, 1);
+  Choose(OpenContextMenu(Edit(2)), "edit-delete");
+  EXPECT_EQ(QStringLiteral("34.00"), Text(3));
+  Choose(OpenContextMenu(Edit(2)), "edit-undo");
+  EXPECT_EQ(Text(2) + QStringLiteral(".00"), Text(3));
+  EXPECT_NE(QStringLiteral("34"), Text(2));
+  Choose(OpenContextMenu(Edit(2)), "select-all");
+  EXPECT_EQ(Text(2), Edit(2)->selectedText());
+  EXPECT_TRUE(boxes.seen().empty());
+}
+
+TEST_F(Window, AssistiveTechnologyHearsEachControlForWhatItIs) {
+  for (int field = 1; field <= 9; ++field) {
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(Edit(field));
+    ASSERT_NE(nullptr, box) << field;
+    const bool result = Edit(field)->isReadOnly();
+    EXPECT_EQ(result, static_cast<bool>(box->state().readOnly)) << field;
+    EXPECT_EQ(!result, static_cast<bool>(box->state().editable)) << field;
+    EXPECT_EQ(Edit(field)->accessibleName(), box->text(QAccessible::Name)) << field;
+    EXPECT_EQ(Text(field), box->text(QAccessible::Value)) << field;
+    ASSERT_NE(nullptr, box->textInterface()) << field;
+    EXPECT_EQ(!result, box->editableTextInterface() != nullptr) << field;
+  }
+  // A result box's text can be read, and selected, character by character.
+  QAccessibleTextInterface* field7 = QAccessible::queryAccessibleInterface(Edit(7))->textInterface();
+  EXPECT_EQ(8, field7->characterCount());
+  EXPECT_EQ(QStringLiteral("000"), field7->text(2, 5));
+  field7->setSelection(0, 1, 3);
+  EXPECT_EQ(QStringLiteral("20"), Edit(7)->selectedText());
+  int start = 0, end = 0;
+  field7->selection(0, &start, &end);
+  EXPECT_EQ(std::make_pair(1, 3), std::make_pair(start, end));
+  for (int i = 0; i < 8; ++i) {
+    const QRect character = field7->characterRect(i);
+    EXPECT_TRUE(Edit(7)->rect().contains(Edit(7)->mapFromGlobal(character.center()))) << i;
+    EXPECT_EQ(i, field7->offsetAtPoint(character.topLeft() + QPoint(1, character.height() / 2))) << i;
+  }
+  EXPECT_EQ(QString::fromUtf8("说\u3000\u3000明"),
+            QAccessible::queryAccessibleInterface(form->Memo1())->text(QAccessible::Name));
 }
 
 TEST_F(Window, InputMethodIsOffInAllNineBoxes) {

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <algorithm>
 #include <string>
 
 #include "ui/error_text.h"
@@ -81,6 +82,15 @@ TEST(ShortenForDisplay, KeepsShortMessagesAndBoundsLongOnes) {
   EXPECT_TRUE(shown.startsWith(QStringLiteral("'1111")));
   EXPECT_TRUE(shown.endsWith(tail));
   EXPECT_TRUE(shown.contains(QChar(0x2026)));
+
+  // No run without a space is longer than a box can show on one line.
+  qsizetype run = 0, longest = 0;
+  for (QChar c : shown) {
+    run = c.isSpace() ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  EXPECT_LE(longest, 40);
+  EXPECT_EQ(QStringLiteral("a b"), ui::ShortenForDisplay(QStringLiteral("a b")));
 
   const QString lines = QStringLiteral("'") + QStringLiteral("1\n").repeated(5000) + tail;
   EXPECT_LE(ui::ShortenForDisplay(lines).count(u'\n'), 12);
