@@ -2,18 +2,25 @@
 # The real program under a virtual X server: its window appears with the caption "Quenlor",
 # typed keys reach it (Backspace empties field 1 and raises the error box, Return dismisses
 # it), the focus is back in field 1 afterwards (typing 1 and Backspace raises the box again),
-# and closing the window ends the program with exit code 0. Once with openbox, once without a
-# window manager, where nothing but the program itself activates its windows.
+# a middle click pastes nothing into a box while Shift+Insert pastes, and the program ends with
+# exit code 0 when its window is closed, or destroyed by another client. Once with openbox, once
+# without a window manager, where nothing but the program itself activates its windows.
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in Xvfb openbox xdotool wmctrl; do
+for tool in Xvfb openbox xdotool wmctrl xclip; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 source "$here/scripts/xvfb.sh"
 pid=""
+selection_owners=()
+stop_selection_owners() {
+  [ ${#selection_owners[@]} -eq 0 ] || kill "${selection_owners[@]}" 2>/dev/null || true
+  selection_owners=()
+}
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  stop_selection_owners
   stop_virtual_display
 }
 trap cleanup EXIT
@@ -55,27 +62,61 @@ exercise() {
   wait_for_windows 1
 }
 
+# Ends the program's run and checks its exit code.
+expect_exit_code() {
+  local i status
+  for i in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "the program is still running 5 s after its window went"
+    return 1
+  fi
+  set +e
+  wait "$pid"
+  status=$?
+  set -e
+  pid=""
+  echo "program ended with exit code $status"
+  [ "$status" -eq "$1" ]
+}
+
+# The X selection holds "x", which no amount box may take: a middle click on field 2 (its centre
+# is at 176,85 in the window) changes nothing and raises no box. The same text pasted with
+# Shift+Insert does reach the box and fails there, which shows that the click was refused.
+middle_click_pastes_nothing() {
+  local selection
+  for selection in primary clipboard; do
+    printf x | xclip -quiet -selection "$selection" >/dev/null 2>&1 &
+    selection_owners+=($!)
+  done
+  sleep 0.2
+  xdotool mousemove --window "$window" 176 85 click 2
+  sleep 0.5
+  [ "$(visible)" -eq 1 ] || { echo "a middle click pasted into field 2"; exit 1; }
+  echo "a middle click pasted nothing"
+  xdotool key shift+Insert
+  wait_for_windows 2
+  echo "Shift+Insert pasted the same text: the error box is up"
+  xdotool key Return
+  wait_for_windows 1
+  stop_selection_owners
+}
+
 start_virtual_display --no-window-manager
 # Qt would take these for a caption and a size of its own if it were handed them.
 exercise -qwindowtitle Other -geometry 50x50+0+0
 size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 [ "$size" = "659x346" ] || { echo "window size $size: the command line reached the toolkit"; exit 1; }
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-pid=""
+middle_click_pastes_nothing
+# Another client destroys the window: the program must not run on without it.
+xdotool windowclose "$window"
+expect_exit_code 0
 stop_virtual_display
 
 start_virtual_display
 exercise
+middle_click_pastes_nothing
 wmctrl -i -c "$window"
-for i in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.05
-done
-set +e
-wait "$pid"
-status=$?
-set -e
-pid=""
-echo "program ended with exit code $status"
-[ "$status" -eq 0 ]
+expect_exit_code 0
