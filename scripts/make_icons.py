@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Draws the application icon (a calculator with a display and keys) at every size the
 program and the desktop use, and packs the Windows icon: 256 x 256 PNG-compressed and
-128 x 128 as a 32-bit bitmap with alpha. Pure Python, so it runs anywhere."""
+128 x 128 as a 32-bit bitmap with alpha. The sizes the window shows are also written as raw
+RGBA rows (.rgba), which the program reads without an image decoder. Pure Python, so it runs
+anywhere."""
 import struct
 import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 SIZES = [16, 24, 32, 48, 64, 128, 256]
+WINDOW_SIZES = [16, 24, 32, 48, 64]
 
 
 def rounded_rect(x0, y0, x1, y1, r):
@@ -86,6 +89,8 @@ def main():
     for size in SIZES:
         images[size] = render(size)
         (ROOT / "ui" / "icons" / f"quenlor-{size}.png").write_bytes(png(size, images[size]))
+        if size in WINDOW_SIZES:
+            (ROOT / "ui" / "icons" / f"quenlor-{size}.rgba").write_bytes(images[size])
     entries = [(256, png(256, images[256])), (128, bmp_entry(128, images[128]))]
     offset = 6 + 16 * len(entries)
     ico = struct.pack("<HHH", 0, 1, len(entries))

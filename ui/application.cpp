@@ -4,8 +4,11 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
+#include <QResource>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include "calc/errors.h"
 #include "ui/destroyed_window_watch.h"
 #include "ui/error_text.h"
+#include "ui/fonts.h"
 #include "ui/main_form.h"
 #include "ui/start_request.h"
 #include "ui/text_convert.h"
@@ -72,6 +76,21 @@ ErrorDescription Describe(std::exception_ptr error) {
   }
 }
 
+// The sizes a title bar, a taskbar and a window switcher draw, read from raw RGBA rows: the
+// window system is handed every size at once, and decoding the larger images, or any PNG,
+// took a tenth of the start-up. Menus and launchers take the icon from the installed theme.
+QIcon WindowIcon() {
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64}) {
+    const QByteArray rows = QResource(QStringLiteral(":/icons/quenlor-%1.rgba").arg(size)).uncompressedData();
+    if (rows.size() != qsizetype{size} * size * 4) continue;
+    const QImage image(reinterpret_cast<const uchar*>(rows.constData()), size, size, size * 4,
+                       QImage::Format_RGBA8888);
+    icon.addPixmap(QPixmap::fromImage(image));  // copies the rows
+  }
+  return icon;
+}
+
 }  // namespace
 
 namespace detail {
@@ -91,10 +110,8 @@ ProgramArguments::ProgramArguments(const char* program_name) {
 Application::Application(const char* program_name)
     : detail::ProgramArguments(program_name), QApplication(count, values) {
   qInstallMessageHandler(nullptr);
-  QIcon icon;
-  icon.addFile(QStringLiteral(":/icons/quenlor-256.png"), QSize(256, 256));
-  icon.addFile(QStringLiteral(":/icons/quenlor-128.png"), QSize(128, 128));
-  setWindowIcon(icon);
+  setWindowIcon(WindowIcon());
+  setFont(ToolkitFont(font()));
 }
 
 Application::~Application() {

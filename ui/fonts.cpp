@@ -15,14 +15,15 @@ QFont SystemFont() {
   return font;
 }
 
-QFont FittingFont(QFont font, const QStringList& lines, int width) {
-  for (int pixels = font.pixelSize(); pixels > 8; --pixels) {
-    font.setPixelSize(pixels);
-    const QFontMetrics metrics(font);
-    bool fits = true;
-    for (const QString& line : lines) fits = fits && metrics.horizontalAdvance(line) <= width;
-    if (fits) break;
-  }
+QFont HelpTextFont() {
+  // At 15 pixels the widest rows wrap; at 14 every row fits the box, with a few pixels to spare.
+  QFont font = FixedTextFont(SystemFont());
+  font.setPixelSize(14);
+  return font;
+}
+
+QFont FixedTextFont(QFont font) {
+  font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
   return font;
 }
 
@@ -31,6 +32,11 @@ QFont HeitiFont() {
   font.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("SimHei")});
   font.setPixelSize(32);
   font.setStyleStrategy(QFont::PreferAntialias);
+  return FixedTextFont(font);
+}
+
+QFont ToolkitFont(QFont font) {
+  font.setFamilies(SystemFont().families());
   return font;
 }
 

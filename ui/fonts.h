@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QStringList>
 
 namespace ui {
 
@@ -9,11 +8,16 @@ namespace ui {
 
 // "System" at a character height of 15 pixels.
 QFont SystemFont();
-// font at its own pixel size or the largest smaller one at which every line is at most width
-// pixels wide (no smaller than 8 pixels).
-QFont FittingFont(QFont font, const QStringList& lines, int width);
+// font for the program's own texts (captions, the help text, its title), whose every character
+// the face holds: no fallback faces are looked up for them, which saves a sixth of the start-up.
+QFont FixedTextFont(QFont font);
+// The help text's: the system face, as large as keeps each row of the text on one line.
+QFont HelpTextFont();
 // "黑体" (SimHei) at 32 pixels, antialiased: the help title.
 QFont HeitiFont();
+// The toolkit's own texts (the error box, the edit menu) in the window's face at the size the
+// toolkit chose: every box starts laid out in this font, and one face serves the whole program.
+QFont ToolkitFont(QFont font);
 // "Tahoma" at 11 pixels: the window's own font, which no control uses.
 QFont WindowFont();
 

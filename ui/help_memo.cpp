@@ -2,8 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QScrollBar>
-#include <cmath>
 
 #include "ui/edit_menu.h"
 
@@ -18,12 +16,6 @@ HelpMemo::HelpMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setLayoutDirection(Qt::LeftToRight);
   shown_palette_ = palette();
   ShowSelection(false);
-}
-
-int HelpMemo::LineWidth() const {
-  // The text is laid out inside the document's margins, less a caret's width at the line end.
-  const int margins = static_cast<int>(std::ceil(2 * document()->documentMargin()));
-  return contentsRect().width() - verticalScrollBar()->sizeHint().width() - margins - cursorWidth();
 }
 
 void HelpMemo::focusInEvent(QFocusEvent* event) {

@@ -13,9 +13,6 @@ class HelpMemo : public QPlainTextEdit {
  public:
   explicit HelpMemo(QWidget* parent = nullptr);
 
-  // The width a line of text may take without wrapping, at the box's present size.
-  int LineWidth() const;
-
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

@@ -39,19 +39,23 @@ QStringList HelpTextLines() {
   return lines;
 }
 
-// A caption is as wide as its text and one pixel higher than its font's character height, the
-// size the window was drawn with; the toolkit's line height adds the face's whole leading.
-void SizeToCaption(QLabel* label) { label->resize(label->sizeHint().width(), label->font().pixelSize() + 1); }
+// The captions' sizes where the window was drawn: each as large as its text in its font. The
+// stand-in faces' text fits them, and nothing needs measuring before the window shows.
+constexpr QSize kCaptionSize(92, 16);
+constexpr QSize kTitleSize(128, 33);
 
 }  // namespace
 
 TForm1::TForm1(ErrorReport report_error, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Quenlor"));
-  setFont(WindowFont());
+  // The controls are built in the font they use, so that no other font is loaded for them.
+  setFont(SystemFont());
   resize(659, 346);
   BuildControls();
   BindSheet(std::move(report_error));
+  // The window's own font, which no control uses: each has set its own.
+  setFont(WindowFont());
 }
 
 TForm1::~TForm1() = default;
@@ -74,10 +78,8 @@ void TForm1::BuildControls() {
       memo_->setObjectName(QStringLiteral("Memo1"));
       memo_->setGeometry(280, 47, 345, 254);
       memo_->setAccessibleName(QStringLiteral("说\u3000\u3000明"));
-      // The help text alone may be smaller, so that each of its rows stays on one line.
-      const QStringList lines = HelpTextLines();
-      memo_->setFont(FittingFont(system, lines, memo_->LineWidth()));
-      memo_->setPlainText(lines.join(u'\n'));
+      memo_->setFont(HelpTextFont());
+      memo_->setPlainText(HelpTextLines().join(u'\n'));
     }
   }
   setTabOrder(Edit(1), memo_);
@@ -88,17 +90,15 @@ void TForm1::BuildControls() {
     const BoxPlace& place = kBoxes[field - 1];
     auto* caption = new QLabel(QString::fromUtf16(place.caption_text), this);
     caption->setObjectName(QStringLiteral("Label%1").arg(place.caption));
-    caption->setFont(system);
-    caption->move(32, kCaptionTops[place.caption - 1]);
-    SizeToCaption(caption);
+    caption->setFont(FixedTextFont(system));
+    caption->setGeometry(QRect(QPoint(32, kCaptionTops[place.caption - 1]), kCaptionSize));
     caption->setBuddy(Edit(field));
     labels_[static_cast<std::size_t>(place.caption - 1)] = caption;
   }
   auto* title = new QLabel(QStringLiteral("说\u3000\u3000明"), this);
   title->setObjectName(QStringLiteral("Label7"));
   title->setFont(HeitiFont());
-  title->move(384, 8);
-  SizeToCaption(title);
+  title->setGeometry(QRect(QPoint(384, 8), kTitleSize));
   labels_[6] = title;
 
   // At first activation the first box has the focus with its whole text selected.

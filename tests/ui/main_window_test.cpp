@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -97,7 +97,7 @@ TEST_F(Window, MatchesItsDescription) {
     QLabel* label = form->findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
     ASSERT_EQ(form->Label(number), label) << number;
     EXPECT_EQ(QPoint(32, top), label->pos()) << number;
-    EXPECT_EQ(QSize(label->sizeHint().width(), 16), label->size()) << number;
+    EXPECT_EQ(QSize(92, 16), label->size()) << number;
     EXPECT_EQ(15, label->font().pixelSize()) << number;
     EXPECT_EQ(Qt::NoFocus, label->focusPolicy()) << number;
     EXPECT_FALSE(label->autoFillBackground());
@@ -108,7 +108,7 @@ TEST_F(Window, MatchesItsDescription) {
   EXPECT_EQ(QStringLiteral("Label7"), title->objectName());
   EXPECT_EQ(QString::fromUtf8("说\u3000\u3000明"), title->text());
   EXPECT_EQ(QPoint(384, 8), title->pos());
-  EXPECT_EQ(QSize(title->sizeHint().width(), 33), title->size());
+  EXPECT_EQ(QSize(128, 33), title->size());
   EXPECT_EQ(32, title->font().pixelSize());
   EXPECT_TRUE(title->font().styleStrategy() & QFont::PreferAntialias);
 
@@ -161,10 +161,14 @@ TEST_F(Window, EachRowOfTheHelpTextStaysOnOneLine) {
   for (int i = 0; i < document->blockCount(); ++i) {
     EXPECT_EQ(1, document->findBlockByNumber(i).layout()->lineCount()) << "line " << i + 1;
   }
-  // As large as the boxes' font allows.
-  EXPECT_LE(memo->font().pixelSize(), 15);
-  EXPECT_GE(memo->font().pixelSize(), 12);
-  std::printf("help text at %d pixels\n", memo->font().pixelSize());
+  // Close to the boxes' size: one pixel larger and the widest rows wrap.
+  EXPECT_EQ(14, memo->font().pixelSize());
+  QFont larger = memo->font();
+  larger.setPixelSize(15);
+  int widest = 0;
+  for (std::u16string_view line : ui::HelpLines())
+    widest = std::max(widest, QFontMetrics(larger).horizontalAdvance(ui::ToQString(line)));
+  EXPECT_GT(widest, memo->viewport()->width() - 2 * static_cast<int>(document->documentMargin()));
 }
 
 TEST_F(Window, StartsInEdit1WithItsWholeTextSelected) {

@@ -272,9 +272,20 @@ TEST(ApplicationIcon, HoldsA256PngAndA128BitmapWithAlpha) {
   const qsizetype pixels = dib + 40;
   EXPECT_EQ(0, static_cast<std::uint8_t>(ico[pixels + 3]));
   EXPECT_EQ(255, static_cast<std::uint8_t>(ico[pixels + (64 * 128 + 64) * 4 + 3]));
+}
 
-  EXPECT_TRUE(QApplication::windowIcon().availableSizes().contains(QSize(256, 256)));
-  EXPECT_TRUE(QApplication::windowIcon().availableSizes().contains(QSize(128, 128)));
+TEST(ApplicationIcon, TheWindowsIconHoldsTheSizesTheDesktopDraws) {
+  const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+  for (int size : {16, 24, 32, 48, 64}) {
+    ASSERT_TRUE(sizes.contains(QSize(size, size))) << size;
+    // The same pixels as the theme's image of that size.
+    QImage theme(QStringLiteral(QUENLOR_SOURCE_DIR "/ui/icons/quenlor-%1.png").arg(size));
+    ASSERT_FALSE(theme.isNull()) << size;
+    const QImage shown = QApplication::windowIcon().pixmap(QSize(size, size)).toImage();
+    EXPECT_EQ(theme.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              shown.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        << size;
+  }
 }
 
 }  // namespace
