@@ -30,6 +30,8 @@ class TForm1 : public QWidget {
   AmountEdit* Edit(int field) const { return edits_.at(static_cast<std::size_t>(field - 1)); }
   HelpMemo* Memo1() const { return memo_; }
   QLabel* Label(int number) const { return labels_.at(static_cast<std::size_t>(number - 1)); }
+  // The field sheet the boxes show, for checks from outside.
+  const calc::FieldSheet& Sheet() const { return sheet_; }
 
  private:
   void BuildControls();
