@@ -31,6 +31,11 @@ std::string AsCppLiteral(const std::uint8_t* data, std::size_t size) {
   return literal;
 }
 
+void PrintInput() {
+  std::fprintf(stderr, "input: %s\n", AsCppLiteral(g_data, g_size).c_str());
+  std::fflush(stderr);
+}
+
 void Fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "\nproperty failed: %s\n%s\ninput: %s\n", what, detail.c_str(),
                AsCppLiteral(g_data, g_size).c_str());

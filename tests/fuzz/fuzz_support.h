@@ -14,6 +14,8 @@ namespace fuzz {
 void SetInput(const std::uint8_t* data, std::size_t size);
 // The bytes as a C++ string literal with its length, ready to paste into a table of cases.
 std::string AsCppLiteral(const std::uint8_t* data, std::size_t size);
+// Prints the input as a literal.
+void PrintInput();
 // Prints what failed, the detail and the input as a literal, then aborts.
 [[noreturn]] void Fail(const char* what, const std::string& detail);
 

@@ -8,6 +8,12 @@
 #include <iterator>
 #include <vector>
 
+#include "fuzz_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
@@ -21,6 +27,10 @@ void Replay(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__SANITIZE_ADDRESS__)
+  // A sanitizer report ends the program: the input it happened on goes with it.
+  __sanitizer_set_death_callback([] { fuzz::PrintInput(); });
+#endif
   std::size_t replayed = 0;
   for (int i = 1; i < argc; ++i) {
     const std::filesystem::path path(argv[i]);
