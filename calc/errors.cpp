@@ -52,8 +52,23 @@ const char* CalcError::ClassName() const noexcept { return data_->class_name; }
 const std::u16string& CalcError::Message() const noexcept { return data_->message; }
 const char* CalcError::what() const noexcept { return data_->utf8.c_str(); }
 
-EConvertError::EConvertError(std::u16string_view text)
-    : CalcError("EConvertError", u"'" + std::u16string(text) + u"' is not a valid floating point value") {}
+namespace {
+
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on u"'" + std::u16string(text)
+// in optimized builds.
+std::u16string ConversionMessage(std::u16string_view text) {
+  constexpr std::u16string_view kEnd = u"' is not a valid floating point value";
+  std::u16string message;
+  message.reserve(text.size() + kEnd.size() + 1);
+  message += u'\'';
+  message += text;
+  message += kEnd;
+  return message;
+}
+
+}  // namespace
+
+EConvertError::EConvertError(std::u16string_view text) : CalcError("EConvertError", ConversionMessage(text)) {}
 
 EOverflow::EOverflow() : CalcError("EOverflow", u"Floating point overflow") {}
 

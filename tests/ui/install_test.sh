@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# "cmake --install" puts the program, its desktop entry, its metainfo and its icon in every
-# hicolor size where desktops look for them.
+# "cmake --install" puts the program and its lower-case command, its desktop entry, its
+# metainfo, its icon in every hicolor size, its manual page and its copyright where desktops
+# and Debian look for them.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -8,6 +9,10 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 expect() { [ -e "$prefix/$1" ] || { echo "missing $1"; exit 1; }; }
 expect bin/Quenlor
+[ "$(readlink "$prefix/bin/quenlor")" = Quenlor ] || { echo "bin/quenlor is no link to Quenlor"; exit 1; }
+expect share/man/man1/quenlor.1.gz
+gzip -t "$prefix/share/man/man1/quenlor.1.gz"
+expect share/doc/quenlor/copyright
 expect share/applications/org.quenlor.Quenlor.desktop
 expect share/metainfo/org.quenlor.Quenlor.metainfo.xml
 for size in 16 24 32 48 64 128 256; do expect "share/icons/hicolor/${size}x${size}/apps/org.quenlor.Quenlor.png"; done
