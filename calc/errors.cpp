@@ -4,8 +4,6 @@
 
 namespace calc {
 
-namespace {
-
 std::string ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -34,8 +32,6 @@ std::string ToUtf8(std::u16string_view text) {
   }
   return out;
 }
-
-}  // namespace
 
 struct CalcError::Data {
   const char* class_name;
@@ -68,7 +64,8 @@ std::u16string ConversionMessage(std::u16string_view text) {
 
 }  // namespace
 
-EConvertError::EConvertError(std::u16string_view text) : CalcError("EConvertError", ConversionMessage(text)) {}
+EConvertError::EConvertError(std::u16string_view text)
+    : CalcError("EConvertError", ConversionMessage(text)) {}
 
 EOverflow::EOverflow() : CalcError("EOverflow", u"Floating point overflow") {}
 

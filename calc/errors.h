@@ -7,6 +7,10 @@
 
 namespace calc {
 
+// A text as UTF-8, each surrogate pair as its one character and a lone surrogate as U+FFFD:
+// the form of the messages' what().
+std::string ToUtf8(std::u16string_view text);
+
 // The failures of the calculation. The application shows the class name and the message of
 // each; both are fixed texts except for the conversion error, which quotes the whole text it
 // could not read.
