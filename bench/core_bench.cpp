@@ -35,7 +35,7 @@ struct OperandTable {
       state = state * 6364136223846793005u + 1442695040888963407u;
       const double hundredths = static_cast<double>(state >> 40);
       a[i] = Extended(hundredths / 100);
-      b[i] = i % 2 == 0 ? Extended(12.0) : Extended::FromParts(0xB333333333333333u, -65, false);
+      b[i] = i % 2 == 0 ? Extended(12.0) : Extended::FromParts(0xB333333333333333u, -65);
     }
   }
 };

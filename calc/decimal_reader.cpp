@@ -59,7 +59,7 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Where the pieces of a text that follows the grammar lie.
 struct Scanned {
-  bool negative = false;
+  Sign sign = Sign::kPositive;
   std::u16string_view integer_digits;
   std::u16string_view fraction_digits;
   std::int64_t exponent = 0;
@@ -76,7 +76,7 @@ std::optional<Scanned> Scan(std::u16string_view text) {
   };
 
   while (pos < end && text[pos] == u' ') ++pos;
-  if (pos < end && (text[pos] == u'+' || text[pos] == u'-')) s.negative = text[pos++] == u'-';
+  if (pos < end && (text[pos] == u'+' || text[pos] == u'-')) s.sign = text[pos++] == u'-' ? Sign::kNegative : Sign::kPositive;
   s.integer_digits = run_of_digits();
   bool has_point = false;
   if (pos < end && text[pos] == u'.') {
@@ -122,7 +122,7 @@ class DigitSequence {
 
 }  // namespace
 
-std::optional<Extended> RoundDecimalExactly(std::string_view digits, std::int64_t scale, bool negative) {
+std::optional<Extended> RoundDecimalExactly(std::string_view digits, std::int64_t scale, Sign sign) {
   BigUint numerator;
   for (std::size_t i = 0; i < digits.size();) {
     std::uint32_t chunk = 0;
@@ -133,7 +133,7 @@ std::optional<Extended> RoundDecimalExactly(std::string_view digits, std::int64_
     }
     numerator.MultiplyAdd(factor, chunk);
   }
-  if (numerator.IsZero()) return Extended::FromParts(0, 0, negative);
+  if (numerator.IsZero()) return Extended::FromParts(0, 0, sign);
   BigUint denominator(1);
   if (scale >= 0) {
     numerator.MultiplyByPow10(static_cast<unsigned>(scale));
@@ -184,7 +184,7 @@ std::optional<Extended> RoundDecimalExactly(std::string_view digits, std::int64_
     }
   }
   if (exponent > kMaxQuantumExponent) return std::nullopt;
-  return Extended::FromParts(significand, exponent, negative);
+  return Extended::FromParts(significand, exponent, sign);
 }
 
 std::optional<Extended> ReadExtended(std::u16string_view text) {
@@ -195,7 +195,7 @@ std::optional<Extended> ReadExtended(std::u16string_view text) {
 
   std::int64_t first = 0;
   while (first < length && digits[first] == u'0') ++first;
-  if (first == length) return Extended::FromParts(0, 0, scanned->negative);
+  if (first == length) return Extended::FromParts(0, 0, scanned->sign);
   std::int64_t last = length - 1;
   while (digits[last] == u'0') --last;
 
@@ -205,16 +205,16 @@ std::optional<Extended> ReadExtended(std::u16string_view text) {
   const std::int64_t scale = scanned->exponent - fraction_length + (length - 1 - last);
   const std::int64_t lead = count + scale;
   if (lead >= kOverflowLeadExponent) return std::nullopt;
-  if (lead <= kUnderflowLeadExponent) return Extended::FromParts(0, 0, scanned->negative);
+  if (lead <= kUnderflowLeadExponent) return Extended::FromParts(0, 0, scanned->sign);
 
   if (count <= 19 && scale >= -27 && scale <= 27) {
     // Both operands are exact (10^27 = 5^27 × 2^27 and 5^27 < 2^63), so one correctly rounded
     // operation gives the nearest extended value.
     std::uint64_t whole = 0;
     for (std::int64_t i = first; i <= last; ++i) whole = whole * 10 + (digits[i] - u'0');
-    const Extended mantissa = Extended::FromParts(whole, 0, scanned->negative);
+    const Extended mantissa = Extended::FromParts(whole, 0, scanned->sign);
     const auto magnitude = static_cast<std::size_t>(scale < 0 ? -scale : scale);
-    const Extended power = Extended::FromParts(kPow5[magnitude], static_cast<int>(magnitude), false);
+    const Extended power = Extended::FromParts(kPow5[magnitude], static_cast<int>(magnitude));
     return scale < 0 ? mantissa / power : mantissa * power;
   }
 
@@ -231,7 +231,7 @@ std::optional<Extended> ReadExtended(std::u16string_view text) {
     kept += '1';
     kept_scale = lead - static_cast<std::int64_t>(kept.size());
   }
-  return RoundDecimalExactly(kept, kept_scale, scanned->negative);
+  return RoundDecimalExactly(kept, kept_scale, scanned->sign);
 }
 
 }  // namespace calc::detail

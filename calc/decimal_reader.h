@@ -17,6 +17,6 @@ std::optional<Extended> ReadExtended(std::u16string_view text);
 // them) to the extended format, nearest, ties to even, subnormal results included. Gives
 // nothing where it rounds beyond the largest finite extended value. The slow path of
 // ReadExtended, open to tests as the reference for its fast one.
-std::optional<Extended> RoundDecimalExactly(std::string_view digits, std::int64_t scale, bool negative);
+std::optional<Extended> RoundDecimalExactly(std::string_view digits, std::int64_t scale, Sign sign);
 
 }  // namespace calc::detail

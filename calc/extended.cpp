@@ -25,7 +25,7 @@ Extended Extended::RoundAndPackOutOfRange(bool negative, std::int32_t exponent, 
   extra = shifted.low | (extra != 0 ? 1u : 0u);
   if (RoundsUp(significand, extra)) ++significand;  // below 2^63 before, so no carry out
   // A subnormal that rounded up to the integer bit is the smallest normal value.
-  return Extended(Sign(negative) | ((significand & kIntegerBit) != 0 ? 1u : 0u), significand);
+  return Extended(SignField(negative) | ((significand & kIntegerBit) != 0 ? 1u : 0u), significand);
 }
 
 Extended::Unpacked Extended::Unpack() const {
@@ -44,7 +44,7 @@ Extended Extended::SumOfOthers(Extended a, Extended b, bool subtract) {
     return a.IsFinite() ? Infinity(b_negative) : a;
   }
   if (b.IsZero()) return a.IsZero() ? Zero(a_negative && b_negative) : a;
-  if (a.IsZero()) return Extended(Sign(b_negative) | static_cast<std::uint32_t>(b.BiasedExponent()), b.significand_);
+  if (a.IsZero()) return Extended(SignField(b_negative) | static_cast<std::uint32_t>(b.BiasedExponent()), b.significand_);
   if (a_negative == b_negative) return AddMagnitudes(a_negative, a.Unpack(), b.Unpack());
   return SubtractMagnitudes(a_negative, a.Unpack(), b.Unpack());
 }
@@ -92,7 +92,8 @@ double Extended::RoundToDoubleOfOthers() const {
   return std::bit_cast<double>(sign | (kept.high + (RoundsUp(kept.high, kept.low) ? 1 : 0)));
 }
 
-Extended Extended::FromParts(std::uint64_t significand, int exponent, bool negative) {
+Extended Extended::FromParts(std::uint64_t significand, int exponent, Sign sign) {
+  const bool negative = sign == Sign::kNegative;
   if (significand == 0) return Zero(negative);
   const int shift = std::countl_zero(significand);
   // significand × 2^exponent = (significand << shift) × 2^(exponent - shift).
@@ -104,9 +105,10 @@ Extended Extended::FromParts(std::uint64_t significand, int exponent, bool negat
 }
 
 Extended::Parts Extended::ToParts() const {
-  if (IsZero()) return {0, 0, SignBit()};
-  if (BiasedExponent() == 0) return {significand_, 1 - kBias - 63, SignBit()};
-  return {significand_, BiasedExponent() - kBias - 63, SignBit()};
+  const Sign sign = SignBit() ? Sign::kNegative : Sign::kPositive;
+  if (IsZero()) return {0, 0, sign};
+  if (BiasedExponent() == 0) return {significand_, 1 - kBias - 63, sign};
+  return {significand_, BiasedExponent() - kBias - 63, sign};
 }
 
 Extended Extended::RoundToInteger() const {
@@ -121,7 +123,7 @@ Extended Extended::RoundToInteger() const {
   const std::uint64_t fraction = significand_ << (64 - fraction_bits);
   if (fraction == 0) return *this;
   if (RoundsUp(whole, fraction)) ++whole;
-  return FromParts(whole, 0, SignBit());
+  return FromParts(whole, 0, SignBit() ? Sign::kNegative : Sign::kPositive);
 }
 
 std::int64_t Extended::ToInt64() const {

@@ -22,6 +22,9 @@ namespace calc {
 //
 // The common case, normal operands and a normal result, is inline; everything else goes to
 // out-of-line functions.
+// The sign of a value built from its parts.
+enum class Sign : bool { kPositive, kNegative };
+
 class Extended {
  public:
   // Positive zero.
@@ -31,14 +34,14 @@ class Extended {
 
   // significand × 2^exponent, rounded to nearest, ties to even (exact where representable, as
   // every caller uses it), an infinity beyond the range.
-  static Extended FromParts(std::uint64_t significand, int exponent, bool negative);
+  static Extended FromParts(std::uint64_t significand, int exponent, Sign sign = Sign::kPositive);
 
   // The inverse of FromParts for finite values: a normal value with the top bit of the
   // significand set, a subnormal with exponent -16445, zero as significand 0 and exponent 0.
   struct Parts {
     std::uint64_t significand;
     int exponent;
-    bool negative;
+    Sign sign;
     friend bool operator==(const Parts&, const Parts&) = default;
   };
   Parts ToParts() const;
@@ -89,9 +92,9 @@ class Extended {
   constexpr std::int32_t BiasedExponent() const { return sign_exponent_ & 0x7FFF; }
   constexpr bool IsZero() const { return BiasedExponent() == 0 && significand_ == 0; }
   constexpr bool IsNormal() const { return static_cast<std::uint32_t>(BiasedExponent() - 1) < kMaxBiasedExponent - 1; }
-  static constexpr std::uint32_t Sign(bool negative) { return negative ? kSignBit : 0u; }
-  static constexpr Extended Zero(bool negative) { return Extended(Sign(negative), 0); }
-  static constexpr Extended Infinity(bool negative) { return Extended(Sign(negative) | kMaxBiasedExponent, kIntegerBit); }
+  static constexpr std::uint32_t SignField(bool negative) { return negative ? kSignBit : 0u; }
+  static constexpr Extended Zero(bool negative) { return Extended(SignField(negative), 0); }
+  static constexpr Extended Infinity(bool negative) { return Extended(SignField(negative) | kMaxBiasedExponent, kIntegerBit); }
 
   // Nearest, ties to even: extra holds the bits below the significand's last bit, its bit 0
   // standing also for anything non-zero further down.
@@ -112,7 +115,7 @@ class Extended {
         if (++exponent == kMaxBiasedExponent) return Infinity(negative);
       }
     }
-    return Extended(Sign(negative) | static_cast<std::uint32_t>(exponent), significand);
+    return Extended(SignField(negative) | static_cast<std::uint32_t>(exponent), significand);
   }
   // Results below the normal range are made subnormal before rounding; beyond it, an infinity.
   static Extended RoundAndPackOutOfRange(bool negative, std::int32_t exponent, std::uint64_t significand,
@@ -168,7 +171,7 @@ constexpr Wide ShiftRightSticky(std::uint64_t significand, std::int32_t distance
 
 constexpr Extended::Extended(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
-  const std::uint32_t sign = Sign((bits >> 63) != 0);
+  const std::uint32_t sign = SignField((bits >> 63) != 0);
   const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponent != 0 && exponent != 0x7FF) [[likely]] {

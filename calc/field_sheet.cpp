@@ -6,21 +6,22 @@
 #include "calc/amount_text.h"
 #include "calc/extended.h"
 #include "calc/find_income.h"
+#include "calc/key_codes.h"
 #include "calc/key_filter.h"
 
 namespace calc {
 
 FieldSheet::FieldSheet()
     : fields_{{
-          {1, "Edit1", u"0.00", false, &FieldSheet::Edit1KeyPress, &FieldSheet::Edit1Change},
-          {2, "Edit2", u"0.00", false, &FieldSheet::Edit2KeyPress, &FieldSheet::Edit1Change},
-          {3, "Edit3", u"0.00", true, nullptr, &FieldSheet::Edit3Change},
-          {4, "Edit4", u"0.00", true, nullptr, &FieldSheet::Edit4Change},
-          {5, "Edit5", u"42000.00", false, &FieldSheet::Edit5KeyPress, &FieldSheet::Edit5Change},
-          {6, "Edit6", u"0.00", false, &FieldSheet::Edit6KeyPress, &FieldSheet::Edit5Change},
-          {7, "Edit7", u"42000.00", true, nullptr, &FieldSheet::Edit7Change},
-          {8, "Edit8", u"0.00", false, &FieldSheet::Edit7KeyPress, &FieldSheet::Edit7Change},
-          {9, "Edit9", u"42000.00", true, nullptr, &FieldSheet::Edit4Change},
+          {1, u"0.00", false, &FieldSheet::Edit1KeyPress, &FieldSheet::Edit1Change},
+          {2, u"0.00", false, &FieldSheet::Edit2KeyPress, &FieldSheet::Edit1Change},
+          {3, u"0.00", true, nullptr, &FieldSheet::Edit3Change},
+          {4, u"0.00", true, nullptr, &FieldSheet::Edit4Change},
+          {5, u"42000.00", false, &FieldSheet::Edit5KeyPress, &FieldSheet::Edit5Change},
+          {6, u"0.00", false, &FieldSheet::Edit6KeyPress, &FieldSheet::Edit5Change},
+          {7, u"42000.00", true, nullptr, &FieldSheet::Edit7Change},
+          {8, u"0.00", false, &FieldSheet::Edit7KeyPress, &FieldSheet::Edit7Change},
+          {9, u"42000.00", true, nullptr, &FieldSheet::Edit4Change},
       }} {}
 
 const AmountField& FieldSheet::Field(int field) const {
@@ -43,7 +44,7 @@ void FieldSheet::SetText(int field, std::u16string text) {
 }
 
 bool FieldSheet::UserEdit(int field, std::u16string text) {
-  if (Field(field).read_only) return false;
+  if (Field(field).is_result) return false;
   SetText(field, std::move(text));
   return true;
 }
@@ -56,11 +57,11 @@ char16_t FieldSheet::KeyPress(int field, char16_t key) const {
 
 void FieldSheet::TypeKey(int field, char16_t key) {
   key = KeyPress(field, key);
-  if (key == 0 || Field(field).read_only) return;
+  if (key == 0 || Field(field).is_result) return;
   std::u16string text = Text(field);
-  if (key == 8) {
+  if (key == kBackspace) {
     if (!text.empty()) text.pop_back();
-  } else if (key != 13 && key != 27) {
+  } else if (key != kEnter && key != kEscape) {
     text += key;
   }
   UserEdit(field, std::move(text));

@@ -30,10 +30,9 @@ constexpr int kFieldCount = 9;
 class FieldSheet;
 
 struct AmountField {
-  int number;                // 1 to 9, in the order of the window
-  const char* control_name;  // "Edit1" to "Edit9"
+  int number;  // 1 to 9, in the order of the window
   std::u16string text;
-  bool read_only;                                       // the result fields 3, 4, 7 and 9
+  bool is_result;                                       // 3, 4, 7 and 9: written by the chain alone
   void (FieldSheet::*key_filter)(char16_t& key) const;  // null on the result fields
   void (FieldSheet::*change_handler)();
 };

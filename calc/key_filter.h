@@ -5,7 +5,7 @@
 namespace calc {
 
 // The key filter of the input fields, judging one typed character (a UTF-16 code unit)
-// against the field's whole current text: Backspace (8), Enter (13), Escape (27) and the
+// against the field's whole current text: Backspace, Enter, Escape and the
 // digits pass; "." passes only where the text holds no "." yet; everything else gives 0, which
 // discards the key. That includes the control characters of shortcuts such as Ctrl+V (22).
 // A selection the key would replace plays no part.

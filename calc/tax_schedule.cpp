@@ -7,11 +7,11 @@ namespace calc {
 namespace {
 
 // Significands of the extended values nearest the rates.
-Extended Rate5() { return Extended::FromParts(0xCCCCCCCCCCCCCCCDULL, -68, false); }
-Extended Rate10() { return Extended::FromParts(0xCCCCCCCCCCCCCCCDULL, -67, false); }
-Extended Rate20() { return Extended::FromParts(0xCCCCCCCCCCCCCCCDULL, -66, false); }
-Extended Rate30() { return Extended::FromParts(0x999999999999999AULL, -65, false); }
-Extended Rate35() { return Extended::FromParts(0xB333333333333333ULL, -65, false); }
+Extended Rate5() { return Extended::FromParts(0xCCCCCCCCCCCCCCCDULL, -68); }
+Extended Rate10() { return Extended::FromParts(0xCCCCCCCCCCCCCCCDULL, -67); }
+Extended Rate20() { return Extended::FromParts(0xCCCCCCCCCCCCCCCDULL, -66); }
+Extended Rate30() { return Extended::FromParts(0x999999999999999AULL, -65); }
+Extended Rate35() { return Extended::FromParts(0xB333333333333333ULL, -65); }
 
 constexpr Amount kNoBound = std::numeric_limits<Amount>::infinity();
 

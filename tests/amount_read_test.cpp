@@ -155,8 +155,8 @@ using Parts = calc::Extended::Parts;
 
 // The decomposition of the native extended format, written out independently of the core.
 Parts PartsOf(long double value) {
-  const bool negative = std::signbit(value);
-  if (value == 0) return Parts{0, 0, negative};
+  const calc::Sign sign = std::signbit(value) ? calc::Sign::kNegative : calc::Sign::kPositive;
+  if (value == 0) return Parts{0, 0, sign};
   int exponent = 0;
   const long double fraction = std::frexp(std::fabs(value), &exponent);
   auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
@@ -165,7 +165,7 @@ Parts PartsOf(long double value) {
     significand >>= -16445 - exponent;
     exponent = -16445;
   }
-  return Parts{significand, exponent, negative};
+  return Parts{significand, exponent, sign};
 }
 
 // strtold in the "C" locale. nullopt where it overflows to an infinity.
@@ -188,7 +188,7 @@ std::optional<Parts> CoreRead(const std::string& text) {
 std::string Show(const std::optional<Parts>& parts) {
   if (!parts) return "beyond the extended range";
   char buffer[80];
-  std::snprintf(buffer, sizeof buffer, "%s0x%016llx * 2^%d", parts->negative ? "-" : "",
+  std::snprintf(buffer, sizeof buffer, "%s0x%016llx * 2^%d", parts->sign == calc::Sign::kNegative ? "-" : "",
                 static_cast<unsigned long long>(parts->significand), parts->exponent);
   return buffer;
 }
@@ -258,15 +258,15 @@ TEST(CorrectRounding, MidpointsWrittenInFullRoundToTheRightNeighbour) {
   };
   for (const Midpoint& m : midpoints) {
     const std::optional<Parts> lower =
-        m.significand == 0 ? Parts{0, 0, false} : Parts{m.significand, m.exponent, false};
-    std::optional<Parts> upper = Parts{m.significand + 1, m.exponent, false};
+        m.significand == 0 ? Parts{0, 0, calc::Sign::kPositive} : Parts{m.significand, m.exponent, calc::Sign::kPositive};
+    std::optional<Parts> upper = Parts{m.significand + 1, m.exponent, calc::Sign::kPositive};
     if (m.significand == UINT64_MAX) {
-      upper = m.exponent == 16320 ? std::nullopt : std::optional<Parts>(Parts{1ULL << 63, m.exponent + 1, false});
+      upper = m.exponent == 16320 ? std::nullopt : std::optional<Parts>(Parts{1ULL << 63, m.exponent + 1, calc::Sign::kPositive});
     }
     const std::optional<Parts>& even = m.significand % 2 == 0 ? lower : upper;
 
     const std::string exact = ExactMidpoint(m.significand, m.exponent);
-    SCOPED_TRACE("midpoint above " + Show(Parts{m.significand, m.exponent, false}));
+    SCOPED_TRACE("midpoint above " + Show(Parts{m.significand, m.exponent, calc::Sign::kPositive}));
     const std::string point = exact.find('.') == std::string::npos ? exact + "." : exact;
     const std::string above = point + std::string(20000, '0') + "1";
     // One unit lower in the last digit, then more digits: just below the midpoint.
@@ -324,7 +324,7 @@ TEST(CorrectRounding, FastPathAgreesWithTheExactPath) {
     digits[0] = static_cast<char>('1' + random() % 9);
     const int scale = static_cast<int>(random() % 55) - 27;
     const std::string text = digits + "e" + std::to_string(scale);
-    const std::optional<calc::Extended> exact = calc::detail::RoundDecimalExactly(digits, scale, false);
+    const std::optional<calc::Extended> exact = calc::detail::RoundDecimalExactly(digits, scale, calc::Sign::kPositive);
     ASSERT_TRUE(exact.has_value());
     ASSERT_EQ(exact->ToParts(), CoreRead(text).value()) << text;
   }

@@ -44,10 +44,10 @@ Extended CoreTypical(Random& random) {
   const double hundredths = std::floor(std::uniform_real_distribution<double>(0, scale)(random));
   const Extended amount(hundredths / 100 * (random() % 4 == 0 ? -1 : 1));
   switch (random() % 6) {
-    case 0: return Extended::FromParts(0xCCCCCCCCCCCCCCCDu, -68 + Uniform(random, 0, 2), false);
-    case 1: return Extended::FromParts(random() % 2 ? 0x999999999999999Au : 0xB333333333333333u, -65, false);
+    case 0: return Extended::FromParts(0xCCCCCCCCCCCCCCCDu, -68 + Uniform(random, 0, 2));
+    case 1: return Extended::FromParts(random() % 2 ? 0x999999999999999Au : 0xB333333333333333u, -65);
     case 2: return Extended(static_cast<double>(Uniform(random, 0, 15000)));
-    case 3: return amount * Extended::FromParts(0xB333333333333333u, -65, false);
+    case 3: return amount * Extended::FromParts(0xB333333333333333u, -65);
     default: return amount;
   }
 }
@@ -208,14 +208,15 @@ TEST(AgainstNativeFromParts, BuildsTheSameValues) {
     const std::uint64_t significand = random() >> Uniform(random, 0, 63);
     const int exponent = Uniform(random, -16445, 16320);
     const bool negative = random() % 2 != 0;
-    const Extended built = Extended::FromParts(significand, exponent, negative);
+    const Extended built =
+        Extended::FromParts(significand, exponent, negative ? calc::Sign::kNegative : calc::Sign::kPositive);
     const long double magnitude = std::ldexp(static_cast<long double>(significand), exponent);
     // Only where the value is exactly representable, as FromParts requires.
     if (magnitude != 0 && std::ldexp(magnitude, -exponent) != static_cast<long double>(significand)) continue;
     ASSERT_TRUE(test::SameAsNative(negative ? -magnitude : magnitude, built)) << significand << " * 2^" << exponent;
     if (significand != 0 || !negative) {
       const Extended::Parts parts = built.ToParts();
-      ASSERT_EQ(built, Extended::FromParts(parts.significand, parts.exponent, parts.negative));
+      ASSERT_EQ(built, Extended::FromParts(parts.significand, parts.exponent, parts.sign));
     }
   }
 #endif

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/key_codes.h"
 #include "test_support.h"
 
 namespace {
@@ -49,9 +50,8 @@ TEST_F(Sheet, StartsWithTheDefaultsAndRunsNothing) {
   EXPECT_EQ(kDefaults, Texts());
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(sheet.CollectedErrors().empty());
-  for (int field : {3, 4, 7, 9}) EXPECT_TRUE(sheet.Field(field).read_only) << field;
-  for (int field : {1, 2, 5, 6, 8}) EXPECT_FALSE(sheet.Field(field).read_only) << field;
-  EXPECT_STREQ("Edit7", sheet.Field(7).control_name);
+  for (int field : {3, 4, 7, 9}) EXPECT_TRUE(sheet.Field(field).is_result) << field;
+  for (int field : {1, 2, 5, 6, 8}) EXPECT_FALSE(sheet.Field(field).is_result) << field;
   EXPECT_THROW(sheet.Text(0), std::out_of_range);
   EXPECT_THROW(sheet.Text(10), std::out_of_range);
 }
@@ -84,7 +84,7 @@ TEST_F(Sheet, Field8RecomputesField7FromItsOwnInputs) {
 }
 
 TEST_F(Sheet, AnUnchangedResultEndsTheChainBeforeTheSearch) {
-  sheet.TypeKey(1, 8);  // Backspace: 0.0
+  sheet.TypeKey(1, calc::kBackspace);  // 0.0
   EXPECT_EQ((Log{"text 1 0.0", "run Edit1Change"}), TakeLog());
 }
 
@@ -182,8 +182,8 @@ TEST_F(Sheet, KeyFiltersTestTheirOwnFields) {
 TEST_F(Sheet, IdenticalWritesDoNothing) {
   sheet.SetText(5, u"42000.00");
   Edit(1, "0.00");
-  sheet.TypeKey(1, 13);
-  sheet.TypeKey(1, 27);
+  sheet.TypeKey(1, calc::kEnter);
+  sheet.TypeKey(1, calc::kEscape);
   EXPECT_TRUE(log.empty());
 }
 

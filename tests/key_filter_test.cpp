@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "calc/key_codes.h"
 #include "test_support.h"
 
 namespace {
@@ -26,8 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, FiltersKey,
     ::testing::Values(
         KeyCase{"digit", u'5', "0.00", true}, KeyCase{"zero", u'0', "", true},
-        KeyCase{"nine", u'9', "abc", true}, KeyCase{"backspace", 8, "0.00", true},
-        KeyCase{"enter", 13, "0.00", true}, KeyCase{"escape", 27, "", true},
+        KeyCase{"nine", u'9', "abc", true}, KeyCase{"backspace", calc::kBackspace, "0.00", true},
+        KeyCase{"enter", calc::kEnter, "0.00", true}, KeyCase{"escape", calc::kEscape, "", true},
         KeyCase{"point_into_text_with_point", u'.', "0.00", false},
         KeyCase{"point_into_whole_number", u'.', "12", true}, KeyCase{"point_into_empty", u'.', "", true},
         KeyCase{"point_after_pasted_point", u'.', "abc.", false}, KeyCase{"minus", u'-', "", false},

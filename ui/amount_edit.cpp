@@ -9,9 +9,10 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "calc/key_codes.h"
 #include "ui/edit_menu.h"
 #include "ui/result_box_accessible.h"
-#include "ui/typed_character.h"
+#include "ui/typed_key.h"
 
 namespace ui {
 
@@ -98,7 +99,7 @@ void AmountEdit::keyPressEvent(QKeyEvent* event) {
     // the others do nothing to a single-line box.
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier)) {
-      if (typed.character == 8 && !isReadOnly()) backspace();
+      if (typed.character == calc::kBackspace && !isReadOnly()) backspace();
       event->accept();
       return;
     }

@@ -65,7 +65,7 @@ void TForm1::BuildControls() {
 
   // Created in tab order: Edit1, the help text, then Edit2 to Edit9.
   for (int field = 1; field <= calc::kFieldCount; ++field) {
-    const bool result = sheet_.Field(field).read_only;
+    const bool result = sheet_.Field(field).is_result;
     auto* box = new AmountEdit(result ? AmountEdit::Kind::kResult : AmountEdit::Kind::kInput, this);
     box->setObjectName(QStringLiteral("Edit%1").arg(field));
     box->setFont(system);
@@ -109,7 +109,7 @@ void TForm1::BindSheet(ErrorReport report_error) {
   for (int field = 1; field <= calc::kFieldCount; ++field) {
     AmountEdit* box = Edit(field);
     box->ShowText(ToQString(sheet_.Text(field)));
-    if (sheet_.Field(field).read_only) continue;
+    if (sheet_.Field(field).is_result) continue;
     box->SetKeyFilter([this, field](char16_t key) { return sheet_.KeyPress(field, key); });
     connect(box, &AmountEdit::userEdited, this,
             [this, field](const QString& text) { sheet_.UserEdit(field, ToU16(text)); });

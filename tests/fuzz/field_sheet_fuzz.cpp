@@ -8,6 +8,7 @@
 #include "calc/extended.h"
 #include "calc/field_sheet.h"
 #include "calc/find_income.h"
+#include "calc/key_codes.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int reports = 0;
   sheet.OnError = [&](const calc::CalcError&) { ++reports; };
   sheet.OnTextChanged = [&](int field, const std::u16string& text) {
-    if (!sheet.Field(field).read_only) return;
+    if (!sheet.Field(field).is_result) return;
     // Written by a handler whose inputs all read: computing the result again must succeed.
     std::u16string expected;
     try {
@@ -59,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      "', expected '" + fuzz::Utf8(expected) + "'");
   };
 
-  static const char16_t kKeys[] = {u'0', u'1', u'2', u'5', u'9', u'.', 8,  13,  27,
-                                   u'-', u'e', u' ', 3,    22,   24,   26, u'a'};
+  static const char16_t kKeys[] = {u'0', u'1', u'2', u'5', u'9', u'.', calc::kBackspace, calc::kEnter,
+                                   calc::kEscape, u'-', u'e', u' ', 3, 22, 24, 26, u'a'};
   constexpr unsigned kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
   for (int operation = 0; operation < 64 && !choices.Empty(); ++operation) {
     const int field = static_cast<int>(choices.Below(calc::kFieldCount)) + 1;
@@ -69,14 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (choices.Byte() % 3 != 0) {
       const char16_t key = kKeys[choices.Below(kKeyCount)];
       sheet.TypeKey(field, key);
-      if (sheet.Field(field).read_only) {
+      if (sheet.Field(field).is_result) {
         FUZZ_CHECK(sheet.Text(field) == before,
                    "a key typed into result field " + std::to_string(field) + " changed it");
       }
     } else {
       const std::u16string text = TextFrom(choices);
       const bool taken = sheet.UserEdit(field, text);
-      FUZZ_CHECK(taken != sheet.Field(field).read_only,
+      FUZZ_CHECK(taken != sheet.Field(field).is_result,
                  "field " + std::to_string(field) + " took or refused wrongly");
       if (!taken)
         FUZZ_CHECK(sheet.Text(field) == before, "a refused edit changed field " + std::to_string(field));

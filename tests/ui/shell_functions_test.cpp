@@ -13,7 +13,7 @@
 #include "ui/start_request.h"
 #include "ui/text_convert.h"
 #include "ui/title.h"
-#include "ui/typed_character.h"
+#include "ui/typed_key.h"
 
 namespace {
 

@@ -13,6 +13,9 @@ static_assert(std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
               "the native comparison needs long double to be the x87 extended format");
 
+// The sign of a value built from its parts.
+enum class Sign : bool { kPositive, kNegative };
+
 class Extended {
  public:
   constexpr Extended() = default;
@@ -20,9 +23,9 @@ class Extended {
   constexpr explicit Extended(double value) : value_(value) {}
 
   // significand × 2^exponent, which must be representable exactly (normal or subnormal).
-  static Extended FromParts(std::uint64_t significand, int exponent, bool negative) {
+  static Extended FromParts(std::uint64_t significand, int exponent, Sign sign = Sign::kPositive) {
     long double v = std::ldexp(static_cast<long double>(significand), exponent);
-    return Extended(negative ? -v : v, Raw{});
+    return Extended(sign == Sign::kNegative ? -v : v, Raw{});
   }
 
   // The inverse of FromParts: a normal value with the top bit of the significand set, a
@@ -30,12 +33,12 @@ class Extended {
   struct Parts {
     std::uint64_t significand;
     int exponent;
-    bool negative;
+    Sign sign;
     friend bool operator==(const Parts&, const Parts&) = default;
   };
   Parts ToParts() const {
-    const bool negative = std::signbit(value_);
-    if (value_ == 0) return {0, 0, negative};
+    const Sign sign = std::signbit(value_) ? Sign::kNegative : Sign::kPositive;
+    if (value_ == 0) return {0, 0, sign};
     int exponent = 0;
     const long double fraction = std::frexp(std::fabs(value_), &exponent);
     auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
@@ -44,7 +47,7 @@ class Extended {
       significand >>= -16445 - exponent;
       exponent = -16445;
     }
-    return {significand, exponent, negative};
+    return {significand, exponent, sign};
   }
 
   friend Extended operator+(Extended a, Extended b) { return Extended(a.value_ + b.value_, Raw{}); }

@@ -1,6 +1,8 @@
-#include "ui/typed_character.h"
+#include "ui/typed_key.h"
 
 #include <QKeyEvent>
+
+#include "calc/key_codes.h"
 
 namespace ui {
 
@@ -15,7 +17,7 @@ TypedKey ClassifyKeyPress(const QKeyEvent& event) {
   if (ctrl && !alt) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
       return {Kind::kCharacter, static_cast<char16_t>(key - Qt::Key_A + 1)};
-    if (key == Qt::Key_BracketLeft) return {Kind::kCharacter, 27};
+    if (key == Qt::Key_BracketLeft) return {Kind::kCharacter, calc::kEscape};
     if (key == Qt::Key_Backslash) return {Kind::kCharacter, 28};
     if (key == Qt::Key_BracketRight) return {Kind::kCharacter, 29};
     if (key == Qt::Key_Backspace) return {Kind::kCharacter, 127};
@@ -23,9 +25,9 @@ TypedKey ClassifyKeyPress(const QKeyEvent& event) {
     if (key >= Qt::Key_Escape) return {Kind::kKey};
     return {Kind::kNothing};  // Ctrl with a digit or a sign types nothing
   }
-  if (key == Qt::Key_Backspace) return {Kind::kCharacter, 8};
-  if (enter) return {Kind::kCharacter, 13};
-  if (key == Qt::Key_Escape) return {Kind::kCharacter, 27};
+  if (key == Qt::Key_Backspace) return {Kind::kCharacter, calc::kBackspace};
+  if (enter) return {Kind::kCharacter, calc::kEnter};
+  if (key == Qt::Key_Escape) return {Kind::kCharacter, calc::kEscape};
   // Tab, Backtab, Delete, Insert, arrows, Home, End, function keys, modifiers alone.
   if (key >= Qt::Key_Escape && key <= 0x01ffffff) return {Kind::kKey};
 
