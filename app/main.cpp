@@ -1,9 +1,12 @@
+#include <memory>
+
 #include "ui/application.h"
+#include "ui/main_form.h"
 
 // The program reads no command line: Qt is handed the program's name only.
 int main(int /*argc*/, char* argv[]) {
-  const char* program = argv[0] != nullptr ? argv[0] : "Quenlor";
-  if (!ui::DisplayIsAvailable(program)) return 2;
-  ui::Application application(program);
-  return ui::RunApplication(application, ui::MainFormFactory(application));
+  ui::Application application(argv[0] != nullptr ? argv[0] : "Quenlor");
+  return ui::RunApplication(application, [&application] {
+    return std::make_unique<ui::TForm1>([&application](const calc::CalcError& error) { application.ShowException(error); });
+  });
 }

@@ -1,5 +1,14 @@
 #include "ui/error_text.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "calc/errors.h"
+#include "ui/text_convert.h"
+
 namespace ui {
 
 namespace {
@@ -41,6 +50,17 @@ QString BreakLongRuns(const QString& text) {
   return broken;
 }
 
+QString TypeName(const std::exception& error) {
+  int status = 0;
+  const std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status), std::free);
+  return QString::fromLatin1(status == 0 ? name.get() : typeid(error).name()).section(QStringLiteral("::"), -1);
+}
+
+ErrorDescription Described(const QString& class_name, const QString& message) {
+  return {class_name, ErrorBoxText(ShortenForDisplay(message))};
+}
+
 }  // namespace
 
 QString ErrorBoxText(const QString& message) {
@@ -53,6 +73,18 @@ QString ShortenForDisplay(const QString& message) {
   const qsizetype tail_start = PieceEnd(message, message.size(), -1, kTailUnits, kTailLines);
   if (head_end >= tail_start) return BreakLongRuns(message);
   return BreakLongRuns(message.left(head_end) + QChar(0x2026) + message.mid(tail_start));
+}
+
+ErrorDescription DescribeError(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const calc::CalcError& e) {
+    return Described(QString::fromLatin1(e.ClassName()), ToQString(e.Message()));
+  } catch (const std::exception& e) {
+    return Described(TypeName(e), QString::fromUtf8(e.what()));
+  } catch (...) {
+    return Described(QStringLiteral("Exception"), QStringLiteral("Unknown error"));
+  }
 }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 
 namespace ui {
 
@@ -15,5 +16,15 @@ QString ErrorBoxText(const QString& message);
 // since the box would break it only at a space and cut it off at its edge otherwise; other
 // messages are returned unchanged.
 QString ShortenForDisplay(const QString& message);
+
+// What the error boxes say of an error: the name of its class, and its message as a box shows
+// it (shortened, then with its "."). A calculation error gives its own class name and message,
+// another standard exception its type's name without namespaces and its what(), anything else
+// "Exception" and "Unknown error".
+struct ErrorDescription {
+  QString class_name;
+  QString text;
+};
+ErrorDescription DescribeError(std::exception_ptr error);
 
 }  // namespace ui
