@@ -1,11 +1,6 @@
 # 32-bit x86 Linux: doubles in x87 registers, no 128-bit integer type. Linked statically, so the
 # programs run directly on an x86-64 kernel without 32-bit system libraries.
-set(CMAKE_SYSTEM_NAME Linux)
+set(cross_triple i686-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
