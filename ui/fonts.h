@@ -4,7 +4,7 @@
 
 namespace ui {
 
-// Stand-ins for the faces the window was drawn for, which Linux lacks.
+// The window is laid out for faces that Linux lacks; these stand in for them.
 
 // "System" at a character height of 15 pixels.
 QFont SystemFont();

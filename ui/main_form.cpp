@@ -20,7 +20,7 @@ struct BoxPlace {
 };
 
 // Box N shows field N; all are 105 pixels wide, 24 high with the sunken frame and 22 with the
-// plain border (the heights the 15-pixel font gives them where the window was drawn).
+// plain border: the heights a 15-pixel font gives a box, fixed so that no face changes them.
 constexpr BoxPlace kBoxes[calc::kFieldCount] = {
     {124, 44, 1, u"1.已纳税款："},  {124, 74, 2, u"2.应补税款："},  {124, 104, 3, u"3.应纳税款："},
     {124, 134, 4, u"4.应税所得："}, {124, 164, 5, u"5.税前扣除："}, {124, 194, 6, u"6.其它扣除："},
@@ -39,8 +39,8 @@ QStringList HelpTextLines() {
   return lines;
 }
 
-// The captions' sizes where the window was drawn: each as large as its text in its font. The
-// stand-in faces' text fits them, and nothing needs measuring before the window shows.
+// The captions' fixed sizes: each as large as its text in a 15-pixel face (the title in a 32-pixel
+// one). The faces used here fit them, and nothing needs measuring before the window shows.
 constexpr QSize kCaptionSize(92, 16);
 constexpr QSize kTitleSize(128, 33);
 
