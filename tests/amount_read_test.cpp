@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -71,13 +70,8 @@ class FailsToRead : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(FailsToRead, WithItsClassAndWholeMessage) {
   const ErrorCase& row = GetParam();
-  try {
-    const double value = TextToAmount(U16(row.text));
-    FAIL() << "read " << test::Describe(value);
-  } catch (const calc::CalcError& error) {
-    EXPECT_STREQ(row.error_class, error.ClassName());
-    EXPECT_EQ(U16(row.message), error.Message()) << "actual: " << error.what();
-  }
+  EXPECT_TRUE(
+      test::ThrowsCalcError([&] { return TextToAmount(U16(row.text)); }, row.error_class, U16(row.message)));
 }
 
 constexpr const char* kNotANumber = "EConvertError";
@@ -133,7 +127,8 @@ TEST(TextToAmount, ReadsTextsOfMillionsOfDigits) {
   std::u16string thirds = u"0." + std::u16string(1'000'000, u'3');
   EXPECT_TRUE(test::SameBits(1.0 / 3, TextToAmount(thirds)));
   std::u16string huge = u"1" + std::u16string(10'000'000, u'0');
-  EXPECT_THROW(TextToAmount(huge), calc::EConvertError);
+  EXPECT_TRUE(test::ThrowsCalcError([&] { return TextToAmount(huge); }, "EConvertError",
+                                    u"'" + huge + u"' is not a valid floating point value"));
   std::u16string tiny = u"0." + std::u16string(10'000'000, u'0') + u"1";
   EXPECT_TRUE(test::SameBits(0.0, TextToAmount(tiny)));
   // Ten million zeros after the point, and as many digits again shifted back by an exponent.
@@ -142,7 +137,8 @@ TEST(TextToAmount, ReadsTextsOfMillionsOfDigits) {
 }
 
 TEST(TextToAmount, ReadsAFieldOfAOneAndFourHundredZerosAsOverflow) {
-  EXPECT_THROW(TextToAmount(u"1" + std::u16string(400, u'0')), calc::EOverflow);
+  EXPECT_TRUE(test::ThrowsCalcError([] { return TextToAmount(u"1" + std::u16string(400, u'0')); },
+                                    "EOverflow", u"Floating point overflow"));
 }
 
 // --- Correct rounding, against independent references ---------------------------------------
@@ -292,9 +288,7 @@ TEST(CorrectRounding, RandomTextsAgreeWithTheReference) {
   GTEST_SKIP() << "no correctly rounding reader of the x87 format here (glibc's strtold on x86)";
 #else
   QUENLOR_REQUIRE_NATIVE_X87();
-  const unsigned seed = 20111231;
-  std::mt19937_64 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  test::SeededRandom random(20111231);
   const int lengths[] = {1, 5, 17, 19, 20, 25, 40, 120, 800, 13000};
   for (int round = 0; round < 3000; ++round) {
     const int length = lengths[random() % std::size(lengths)];
@@ -314,9 +308,7 @@ TEST(CorrectRounding, RandomTextsAgreeWithTheReference) {
 
 // The fast path (at most 19 digits, scale within ±27) against the exact big-integer path.
 TEST(CorrectRounding, FastPathAgreesWithTheExactPath) {
-  const unsigned seed = 8121;
-  std::mt19937_64 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  test::SeededRandom random(8121);
   for (int round = 0; round < 20000; ++round) {
     const int length = 1 + static_cast<int>(random() % 19);
     std::string digits;

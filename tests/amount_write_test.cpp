@@ -53,27 +53,33 @@ TEST(MyFloatToStr, FormsTheProductWithOneHundredExactly) {
   EXPECT_EQ(u"0.01", MyFloatToStr(0.015));
 }
 
-TEST(MyFloatToStr, FailsWhereTheHundredthsLeaveTheSigned64BitRange) {
-  // From 2^63 hundredths upward; the doubles on either side of 2^63 / 100 are 92233720368547744
-  // (inside) and 92233720368547760 (outside).
-  EXPECT_THROW(MyFloatToStr(1e17), calc::EInvalidOp);
-  EXPECT_THROW(MyFloatToStr(92233720368547760.0), calc::EInvalidOp);  // 2^63 / 100 rounded up
-  EXPECT_THROW(MyFloatToStr(-1e300), calc::EInvalidOp);
-  EXPECT_THROW(MyFloatToStr(-92233720368547760.0), calc::EInvalidOp);
-  try {
-    MyFloatToStr(1e17);
-  } catch (const calc::CalcError& error) {
-    EXPECT_STREQ("EInvalidOp", error.ClassName());
-    EXPECT_EQ(u"Invalid floating point operation", error.Message());
-  }
+struct UnwritableCase {
+  const char* label;
+  double amount;
+};
+
+// From 2^63 hundredths upward; the doubles on either side of 2^63 / 100 are 92233720368547744
+// (inside) and 92233720368547760 (outside).
+class FailsToWrite : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(FailsToWrite, WhereTheHundredthsLeaveTheSigned64BitRange) {
+  const double amount = GetParam().amount;
+  EXPECT_TRUE(test::ThrowsCalcError([amount] { return MyFloatToStr(amount); }, "EInvalidOp",
+                                    u"Invalid floating point operation"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Range, FailsToWrite,
+    ::testing::Values(UnwritableCase{"ten_to_17", 1e17},
+                      UnwritableCase{"two_to_63_over_100_rounded_up", 92233720368547760.0},
+                      UnwritableCase{"minus_ten_to_300", -1e300},
+                      UnwritableCase{"minus_two_to_63_over_100_rounded_away", -92233720368547760.0}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // A written text reads back to an Amount that is written as the same text, for amounts below
 // 10^13.
 TEST(MyFloatToStr, WrittenTextsReadBackToTheSameText) {
-  const unsigned seed = 4242;
-  std::mt19937_64 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  test::SeededRandom random(4242);
   for (int i = 0; i < 100000; ++i) {
     const double magnitude = std::ldexp(1.0, static_cast<int>(random() % 44) - 1);
     const double amount = std::uniform_real_distribution<double>(-magnitude, magnitude)(random);

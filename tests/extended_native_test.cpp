@@ -13,11 +13,12 @@
 
 #include "calc/extended.h"
 #include "native_x87.h"
+#include "test_support.h"
 
 namespace {
 
 using calc::Extended;
-using Random = std::mt19937_64;
+using Random = test::SeededRandom;
 using Pair = std::pair<Extended, Extended>;
 
 #if defined(QUENLOR_LONG_TESTS)
@@ -133,9 +134,8 @@ class AgainstNative : public ::testing::TestWithParam<OperandKind> {
 // Runs check on every pair of the kind; stops at the first failure, which names its operands.
 template <typename Check>
 void ForEachPair(const OperandKind& kind, Check check) {
-  const unsigned seed = 20111;
-  Random random(seed);
-  SCOPED_TRACE(std::string("seed ") + std::to_string(seed) + ", kind " + kind.name);
+  Random random(20111);
+  SCOPED_TRACE(std::string("kind ") + kind.name);
   for (int i = 0; i < kPairsPerKind; ++i) {
     const auto [a, b] = kind.draw(random);
     check(a, b);
@@ -201,9 +201,7 @@ TEST_P(AgainstNative, RoundingToDoubleAndToIntegerAgree) {
 TEST(AgainstNativeFromParts, BuildsTheSameValues) {
   QUENLOR_REQUIRE_NATIVE_X87();
 #if QUENLOR_HAS_NATIVE_X87
-  const unsigned seed = 20112;
-  Random random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  Random random(20112);
   for (int i = 0; i < kPairsPerKind; ++i) {
     const std::uint64_t significand = random() >> Uniform(random, 0, 63);
     const int exponent = Uniform(random, -16445, 16320);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "calc/amount.h"
+#include "native_x87.h"
 #include "test_support.h"
 
 namespace {
@@ -44,8 +45,12 @@ TEST(StoreAmount, FailsBeyondTheDoubleRangeOnly) {
   // rounds to DBL_MAX.
   const Extended below_threshold = Extended(DBL_MAX) + Extended::FromParts(1023, 960);
   EXPECT_TRUE(test::SameBits(DBL_MAX, calc::StoreAmount(below_threshold)));
-  EXPECT_THROW(calc::StoreAmount(Extended(DBL_MAX) + Extended(DBL_MAX)), calc::EOverflow);
-  EXPECT_THROW(calc::StoreAmount(-(Extended(DBL_MAX) + Extended::FromParts(1, 970))), calc::EOverflow);
+  for (const Extended beyond :
+       {Extended(DBL_MAX) + Extended(DBL_MAX), -(Extended(DBL_MAX) + Extended::FromParts(1, 970))}) {
+    EXPECT_TRUE(test::ThrowsCalcError([beyond] { return calc::StoreAmount(beyond); }, "EOverflow",
+                                      u"Floating point overflow"))
+        << test::DescribeExtended(beyond);
+  }
   // Below the smallest double: subnormal or zero, without failure.
   EXPECT_TRUE(test::SameBits(0x1p-1074, calc::StoreAmount(Extended::FromParts(3, -1076))));
   EXPECT_TRUE(test::SameBits(-0.0, calc::StoreAmount(Extended::FromParts(1, -1100, calc::Sign::kNegative))));

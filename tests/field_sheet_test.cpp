@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "calc/errors.h"
 #include "calc/key_codes.h"
 #include "test_support.h"
 
 namespace {
 
 using calc::FieldSheet;
+using calc::ToUtf8;
 using test::U16;
-using test::Utf8;
 using Log = std::vector<std::string>;
 
 // A sheet whose runs, stored writes and reports are logged in the order they happen.
@@ -21,10 +22,10 @@ class Sheet : public ::testing::Test {
   Sheet() {
     sheet.OnHandlerRun = [this](const char* handler) { log.push_back(std::string("run ") + handler); };
     sheet.OnTextChanged = [this](int field, const std::u16string& text) {
-      log.push_back("text " + std::to_string(field) + " " + Utf8(text));
+      log.push_back("text " + std::to_string(field) + " " + ToUtf8(text));
     };
     sheet.OnError = [this](const calc::CalcError& error) {
-      log.push_back(std::string("error ") + error.ClassName() + " " + Utf8(error.Message()));
+      log.push_back(std::string("error ") + error.ClassName() + " " + ToUtf8(error.Message()));
     };
   }
 
@@ -34,7 +35,7 @@ class Sheet : public ::testing::Test {
   }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
-    for (int field = 1; field <= calc::kFieldCount; ++field) texts.push_back(Utf8(sheet.Text(field)));
+    for (int field = 1; field <= calc::kFieldCount; ++field) texts.push_back(ToUtf8(sheet.Text(field)));
     return texts;
   }
   Log TakeLog() { return std::exchange(log, {}); }
@@ -52,8 +53,8 @@ TEST_F(Sheet, StartsWithTheDefaultsAndRunsNothing) {
   EXPECT_TRUE(sheet.CollectedErrors().empty());
   for (int field : {3, 4, 7, 9}) EXPECT_TRUE(sheet.Field(field).is_result) << field;
   for (int field : {1, 2, 5, 6, 8}) EXPECT_FALSE(sheet.Field(field).is_result) << field;
-  EXPECT_THROW(sheet.Text(0), std::out_of_range);
-  EXPECT_THROW(sheet.Text(10), std::out_of_range);
+  for (int outside : {0, calc::kFieldCount + 1})
+    EXPECT_THROW(sheet.Text(outside), std::out_of_range) << outside;
 }
 
 TEST_F(Sheet, TypingAThousandIntoField1RunsTheWholeChain) {
@@ -80,7 +81,7 @@ TEST_F(Sheet, Field6RunsThreeHandlersAndEndsOnAnUnchangedWrite) {
 TEST_F(Sheet, Field8RecomputesField7FromItsOwnInputs) {
   Edit(8, "7");
   EXPECT_EQ((Log{"text 8 7", "run Edit7Change", "text 9 42007.00", "run Edit4Change"}), TakeLog());
-  EXPECT_EQ("42000.00", Utf8(sheet.Text(7)));
+  EXPECT_EQ("42000.00", ToUtf8(sheet.Text(7)));
 }
 
 TEST_F(Sheet, AnUnchangedResultEndsTheChainBeforeTheSearch) {
@@ -125,7 +126,7 @@ TEST_F(Sheet, ReadsInTheHandlersOrder) {
   // An overflowing field 1 fails when stored, before field 2 is read.
   Edit(1, ("1" + std::string(400, '0')).c_str());
   EXPECT_EQ("error EOverflow Floating point overflow", TakeLog().back());
-  EXPECT_EQ("0.00", Utf8(sheet.Text(3)));
+  EXPECT_EQ("0.00", ToUtf8(sheet.Text(3)));
 }
 
 TEST_F(Sheet, EveryKindOfErrorIsReportedOnceAndNeverEscapes) {
@@ -135,14 +136,14 @@ TEST_F(Sheet, EveryKindOfErrorIsReportedOnceAndNeverEscapes) {
   TakeLog();
   Edit(2, "1e308");  // the sum overflows the double range
   EXPECT_EQ((Log{"text 2 1e308", "run Edit1Change", "error EOverflow Floating point overflow"}), TakeLog());
-  EXPECT_EQ("0.00", Utf8(sheet.Text(3)));
+  EXPECT_EQ("0.00", ToUtf8(sheet.Text(3)));
 }
 
 TEST_F(Sheet, SumsTextsNotAmounts) {
   Type(6, "4");  // 0.004
   Type(8, "4");
-  EXPECT_EQ("42000.00", Utf8(sheet.Text(7)));
-  EXPECT_EQ("42000.00", Utf8(sheet.Text(9)));
+  EXPECT_EQ("42000.00", ToUtf8(sheet.Text(7)));
+  EXPECT_EQ("42000.00", ToUtf8(sheet.Text(9)));
 }
 
 TEST_F(Sheet, ThreeTermSumStaysExtendedUntilStored) {
@@ -152,7 +153,7 @@ TEST_F(Sheet, ThreeTermSumStaysExtendedUntilStored) {
   TakeLog();
   EXPECT_FALSE(sheet.UserEdit(4, u"1"));  // the one term that is not typed stays 0.00
   Edit(6, "2");
-  EXPECT_EQ("9007199254740994.00", Utf8(sheet.Text(7)));
+  EXPECT_EQ("9007199254740994.00", ToUtf8(sheet.Text(7)));
 }
 
 TEST_F(Sheet, ResultFieldsRefuseEditsAndKeys) {
@@ -176,7 +177,7 @@ TEST_F(Sheet, KeyFiltersTestTheirOwnFields) {
   sheet.Edit7KeyPress(key);  // judges field 8's text
   EXPECT_EQ(u'.', key);
   Type(8, "a-");
-  EXPECT_EQ("12", Utf8(sheet.Text(8)));
+  EXPECT_EQ("12", ToUtf8(sheet.Text(8)));
 }
 
 TEST_F(Sheet, IdenticalWritesDoNothing) {

@@ -105,9 +105,7 @@ TEST(FindIncomeAgainstLiteralWalk, AtAndAroundEveryBracketBound) {
 }
 
 TEST(FindIncomeAgainstLiteralWalk, RandomTargetsUpToOneBillion) {
-  const unsigned seed = 2011;
-  std::mt19937_64 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  test::SeededRandom random(2011);
   for (int i = 0; i < 400; ++i) {
     // Log-uniform magnitudes from a cent to 10^9, a quarter of them negative (down to -10^7).
     const double exponent = std::uniform_real_distribution<double>(-2, 9)(random);
@@ -118,9 +116,7 @@ TEST(FindIncomeAgainstLiteralWalk, RandomTargetsUpToOneBillion) {
 }
 
 TEST(FindIncomeAgainstLiteralWalk, TargetsThatACandidateMatchesExactly) {
-  const unsigned seed = 77;
-  std::mt19937_64 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  test::SeededRandom random(77);
   for (int i = 0; i < 200; ++i) {
     // Climb candidates 40000 + 20000 j, fall candidates 30000 - 10000 j, and fine grid points.
     const auto j = static_cast<double>(random() % 200000);
@@ -141,9 +137,7 @@ TEST(FindIncomeAgainstLiteralWalk, LongSweepOfCents) {
 // A straight stretch, jumped, against stepping it pass by pass, where moves round: starting
 // candidates from 2^40 to 2^70 in both directions and near binade bounds, every step size.
 TEST(WalkStraight, GivesTheCandidateThatSteppingGives) {
-  const unsigned seed = 51;
-  std::mt19937_64 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  test::SeededRandom random(51);
   for (int i = 0; i < 3000; ++i) {
     const int direction = random() % 2 == 0 ? 1 : -1;
     const double step = 20000 / std::ldexp(1.0, static_cast<int>(random() % 19));
@@ -212,9 +206,7 @@ double ReferenceForLargeTarget(double target) {
 }
 
 TEST(FindIncome, AgreesWithTheResumedLiteralWalkUpToTheLargestField3Target) {
-  const unsigned seed = 99;
-  std::mt19937_64 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  test::SeededRandom random(99);
   std::vector<double> targets = {1e12, 788129934780420.0, 788129934780421.0, 92233720368547744.0};
   for (int i = 0; i < 300; ++i) {
     targets.push_back(AsField3(std::pow(10.0, std::uniform_real_distribution<double>(9, 16.9649)(random))));
@@ -229,9 +221,7 @@ TEST(FindIncome, AgreesWithTheResumedLiteralWalkUpToTheLargestField3Target) {
 // more, both signs): within the unit in the last place that the final move could not take, plus
 // what the rounding of the taxes themselves moves the reversal points. Seen: up to 1.67 units.
 TEST(FindIncome, StalledResultsLieWithinTwoUnitsOfTheExactSolution) {
-  const unsigned seed = 7;
-  std::mt19937_64 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  test::SeededRandom random(7);
   for (int i = 0; i < 2000; ++i) {
     const bool negative = i % 2 == 1;
     const double magnitude = std::pow(10.0, std::uniform_real_distribution<double>(15, 16.9649)(random));
@@ -255,7 +245,7 @@ TEST(FindIncome, StalledResultsLieWithinTwoUnitsOfTheExactSolution) {
 // the earlier build of the core on the processor's x87 unit (x86-64): any platform, compiler or
 // setting that moves one bit of one result changes it.
 TEST(FindIncome, ThirtyThousandAmountsGiveTheDigestOfTheX87Results) {
-  std::mt19937_64 random(42);
+  std::mt19937_64 random(42);  // not replaceable: the digest holds for these inputs only
   std::uint64_t digest = 1469598103934665603u;
   auto mix = [&digest](std::uint64_t value) { digest = (digest ^ value) * 1099511628211u; };
   auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
@@ -272,10 +262,12 @@ TEST(FindIncome, ThirtyThousandAmountsGiveTheDigestOfTheX87Results) {
     mix(bits(target));
     mix(bits(income));
     mix(bits(YearTax(target)));
-    try {
+    if (std::fabs(income) < 92233720368547760.0) {
       for (char16_t c : calc::MyFloatToStr(income)) mix(c);
-    } catch (const calc::EInvalidOp&) {
-      mix(7);  // incomes beyond the writable range
+    } else {  // 2^63 hundredths and more
+      ASSERT_TRUE(test::ThrowsCalcError([income] { return calc::MyFloatToStr(income); }, "EInvalidOp",
+                                        u"Invalid floating point operation"));
+      mix(7);
     }
   }
   EXPECT_EQ(0xf0010667cd1b29c8u, digest);

@@ -24,7 +24,8 @@ TEST(Locale, ACommaLocaleChangesNothing) {
   ASSERT_STREQ(",", std::localeconv()->decimal_point) << chosen;
 
   EXPECT_TRUE(test::SameBits(1.5, calc::TextToAmount(u"1.5")));
-  EXPECT_THROW(calc::TextToAmount(u"1,5"), calc::EConvertError);
+  EXPECT_TRUE(test::ThrowsCalcError([] { return calc::TextToAmount(u"1,5"); }, "EConvertError",
+                                    u"'1,5' is not a valid floating point value"));
   EXPECT_TRUE(test::SameBits(1e-5, calc::TextToAmount(u"0.00001")));
   EXPECT_EQ(u"1234.50", calc::MyFloatToStr(1234.5));
   calc::FieldSheet sheet;

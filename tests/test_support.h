@@ -5,8 +5,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <random>
+#include <source_location>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "calc/errors.h"
 
@@ -39,23 +44,6 @@ inline std::u16string U16(std::string_view utf8) {
       out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
     } else {
       out += static_cast<char16_t>(c);
-    }
-  }
-  return out;
-}
-
-inline std::string Utf8(const std::u16string& text) {
-  std::string out;
-  for (char16_t c : text) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
     }
   }
   return out;
@@ -100,5 +88,104 @@ inline std::string RowName(std::string_view label) {
   }
   return out.empty() ? "empty" : out;
 }
+
+// A text for a failure message: UTF-8, quoted, and cut after 200 code units, since the core's
+// texts and messages run to millions of characters.
+inline std::string Quoted(std::u16string_view text) {
+  constexpr std::size_t kShown = 200;
+  std::string out = '"' + calc::ToUtf8(text.substr(0, kShown)) + '"';
+  if (text.size() > kShown) out += "... (" + std::to_string(text.size()) + " units)";
+  return out;
+}
+
+namespace detail {
+
+inline std::string Shown(double value) { return Describe(value); }
+inline std::string Shown(const std::u16string& text) { return Quoted(text); }
+template <typename T>
+std::string Shown(const T& value) {
+  return ::testing::PrintToString(value);
+}
+
+// The class an error names must be the type a caller catches it by.
+inline bool HasTypeOf(const calc::CalcError& error, std::string_view class_name) {
+  if (class_name == "EConvertError") return dynamic_cast<const calc::EConvertError*>(&error) != nullptr;
+  if (class_name == "EOverflow") return dynamic_cast<const calc::EOverflow*>(&error) != nullptr;
+  if (class_name == "EInvalidOp") return dynamic_cast<const calc::EInvalidOp*>(&error) != nullptr;
+  return false;
+}
+
+inline ::testing::AssertionResult IsCalcError(const calc::CalcError& error, std::string_view class_name,
+                                              std::u16string_view message) {
+  if (error.ClassName() == class_name && HasTypeOf(error, class_name) && error.Message() == message) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure()
+         << "expected " << class_name << " " << Quoted(message) << "\n  threw    " << error.ClassName() << " "
+         << Quoted(error.Message()) << (HasTypeOf(error, error.ClassName()) ? "" : " of another type");
+}
+
+}  // namespace detail
+
+// Whether call throws the core's error of the class named, with exactly the message given: the
+// error box shows both. A call that returns instead has what it gave shown.
+template <typename Call>
+[[nodiscard]] ::testing::AssertionResult ThrowsCalcError(Call&& call, std::string_view class_name,
+                                                         std::u16string_view message) {
+  try {
+    if constexpr (std::is_void_v<std::invoke_result_t<Call&>>) {
+      call();
+      return ::testing::AssertionFailure() << "expected " << class_name << ", threw nothing";
+    } else {
+      const auto result = call();
+      return ::testing::AssertionFailure() << "expected " << class_name << ", gave " << detail::Shown(result);
+    }
+  } catch (const calc::CalcError& error) {
+    return detail::IsCalcError(error, class_name, message);
+  } catch (const std::exception& error) {
+    return ::testing::AssertionFailure()
+           << "expected " << class_name << ", threw another exception: " << error.what();
+  } catch (...) {
+    return ::testing::AssertionFailure() << "expected " << class_name << ", threw something else";
+  }
+}
+
+// The random generator of a test's inputs. Each test passes its own fixed seed; the variable
+// QUENLOR_TEST_SEED replaces it, so that a failure seen with any seed can be replayed. While the
+// generator lives, every failure names the seed it ran with.
+class SeededRandom {
+ public:
+  using result_type = std::mt19937_64::result_type;
+
+  explicit SeededRandom(std::uint64_t default_seed,
+                        std::source_location where = std::source_location::current())
+      : seed_(SeedFromEnvironment(default_seed)),
+        engine_(seed_),
+        trace_(where.file_name(), static_cast<int>(where.line()),
+               "seed " + std::to_string(seed_) + " (replay with QUENLOR_TEST_SEED=" + std::to_string(seed_) +
+                   ")") {}
+
+  static constexpr result_type min() { return std::mt19937_64::min(); }
+  static constexpr result_type max() { return std::mt19937_64::max(); }
+  result_type operator()() { return engine_(); }
+
+ private:
+  static std::uint64_t SeedFromEnvironment(std::uint64_t default_seed) {
+    const char* text = std::getenv("QUENLOR_TEST_SEED");
+    if (text == nullptr || *text == '\0') return default_seed;
+    char* end = nullptr;
+    const unsigned long long seed = std::strtoull(text, &end, 10);
+    if (*end != '\0' || *text == '-') {
+      ADD_FAILURE() << "QUENLOR_TEST_SEED=" << text
+                    << " is not a decimal number; the test's own seed is used";
+      return default_seed;
+    }
+    return seed;
+  }
+
+  std::uint64_t seed_;
+  std::mt19937_64 engine_;
+  ::testing::ScopedTrace trace_;
+};
 
 }  // namespace test

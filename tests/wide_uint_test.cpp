@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
-#include <string>
+
+#include "test_support.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ namespace portable = calc::detail::portable;
 
 // Operands that reach the corrections of the long division: divisors just above 2^63 and just
 // below 2^64, dividends just below them, and runs of ones.
-std::uint64_t Draw(std::mt19937_64& random) {
+std::uint64_t Draw(test::SeededRandom& random) {
   switch (random() % 4) {
     case 0: return (std::uint64_t{1} << 63) + random() % 1024;
     case 1: return ~std::uint64_t{0} - random() % 1024;
@@ -27,9 +27,7 @@ std::uint64_t Draw(std::mt19937_64& random) {
 // the fast forms, and division must satisfy dividend = quotient × divisor + remainder with
 // the remainder below the divisor, checked with the portable multiplication.
 TEST(WideUint, PortableFormsAgreeWithTheFastOnes) {
-  const unsigned seed = 128;
-  std::mt19937_64 random(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  test::SeededRandom random(128);
   for (int i = 0; i < 200000; ++i) {
     const std::uint64_t a = Draw(random);
     const std::uint64_t b = Draw(random);
