@@ -58,9 +58,7 @@ calc::Extended Take(fuzz::Choices& choices) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::SetInput(data, size);
-  fuzz::Choices choices(data, size);
+FUZZ_TARGET(choices) {
   while (!choices.Empty()) {
     const calc::Extended a = Take(choices);
     const calc::Extended b = Take(choices);
@@ -85,12 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(Same(calc::Extended(native_rounded), static_cast<long double>(native_rounded)),
                "extended of the double of " + Show(a));
   }
-  return 0;
 }
 
 #else
 
 // Without the x87 format there is no native reference here.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
+FUZZ_TARGET(choices) {}
 
 #endif

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/amount_text.h"
+#include "calc/errors.h"
 #include "calc/extended.h"
 #include "calc/field_sheet.h"
 #include "calc/find_income.h"
@@ -40,9 +41,7 @@ std::u16string TextFrom(fuzz::Choices& choices) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::SetInput(data, size);
-  fuzz::Choices choices(data, size);
+FUZZ_TARGET(choices) {
   calc::FieldSheet sheet;
   int reports = 0;
   sheet.OnError = [&](const calc::CalcError&) { ++reports; };
@@ -54,10 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       expected = Expected(sheet, field);
     } catch (const calc::CalcError& error) {
       fuzz::Fail("result written from texts that fail",
-                 "field " + std::to_string(field) + ": " + fuzz::Utf8(error.Message()));
+                 "field " + std::to_string(field) + ": " + calc::ToUtf8(error.Message()));
     }
-    FUZZ_CHECK(text == expected, "field " + std::to_string(field) + " shows '" + fuzz::Utf8(text) +
-                                     "', expected '" + fuzz::Utf8(expected) + "'");
+    FUZZ_CHECK(text == expected, "field " + std::to_string(field) + " shows '" + calc::ToUtf8(text) +
+                                     "', expected '" + calc::ToUtf8(expected) + "'");
   };
 
   static const char16_t kKeys[] = {u'0', u'1', u'2', u'5', u'9', u'.', calc::kBackspace, calc::kEnter,
@@ -85,5 +84,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(reports <= 1,
                std::to_string(reports) + " reports for one operation on field " + std::to_string(field));
   }
-  return 0;
 }

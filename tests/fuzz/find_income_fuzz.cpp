@@ -33,9 +33,7 @@ std::string Show(double x) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::SetInput(data, size);
-  fuzz::Choices choices(data, size);
+FUZZ_TARGET(choices) {
   const double target = TargetFrom(choices);
 
   const double income = calc::FindIncome(target);
@@ -52,5 +50,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcmp(&income, &walk.income, sizeof income) == 0,
         "FindIncome(" + Show(target) + ") = " + Show(income) + ", the literal walk " + Show(walk.income));
   }
-  return 0;
 }

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "calc/errors.h"
-
 namespace fuzz {
 
 namespace {
@@ -44,7 +42,5 @@ void Fail(const char* what, const std::string& detail) {
   std::fflush(stderr);
   std::abort();
 }
-
-std::string Utf8(std::u16string_view text) { return calc::ToUtf8(text); }
 
 }  // namespace fuzz

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the fuzz targets share: the input as a C++ literal in every failure report, checks that
-// report and abort, and a reader that turns the input bytes into choices.
+// What the fuzz targets share: the entry point, the input as a C++ literal in every failure
+// report, checks that report and abort, and a reader that turns the input bytes into choices.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +24,17 @@ void PrintInput();
     if (!(condition)) ::fuzz::Fail(#condition, (detail)); \
   } while (false)
 
-// UTF-16 text as UTF-8 for reports (unpaired surrogates as U+FFFD).
-std::string Utf8(std::u16string_view text);
+// The target's entry point, around the property whose body follows: the input is kept for the
+// failure report, then taken apart through `choices`.
+#define FUZZ_TARGET(choices)                                                          \
+  static void FuzzProperty(::fuzz::Choices& choices);                                 \
+  extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { \
+    ::fuzz::SetInput(data, size);                                                     \
+    ::fuzz::Choices input_choices(data, size);                                        \
+    FuzzProperty(input_choices);                                                      \
+    return 0;                                                                         \
+  }                                                                                   \
+  static void FuzzProperty([[maybe_unused]] ::fuzz::Choices& choices)
 
 // Takes the input apart front to back; once it is used up every choice is 0.
 class Choices {

@@ -110,9 +110,7 @@ std::u16string TextFrom(fuzz::Choices& choices) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::SetInput(data, size);
-  fuzz::Choices choices(data, size);
+FUZZ_TARGET(choices) {
   const std::u16string text = TextFrom(choices);
   const Recognized expected = Recognize(text);
 
@@ -123,17 +121,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const calc::EConvertError& error) {
     outcome = Outcome::kConvertError;
     FUZZ_CHECK(error.Message() == u"'" + text + u"' is not a valid floating point value",
-               "message: " + fuzz::Utf8(error.Message()));
+               "message: " + calc::ToUtf8(error.Message()));
     FUZZ_CHECK(std::string(error.ClassName()) == "EConvertError", error.ClassName());
   } catch (const calc::EOverflow& error) {
     outcome = Outcome::kOverflow;
-    FUZZ_CHECK(error.Message() == u"Floating point overflow", "message: " + fuzz::Utf8(error.Message()));
+    FUZZ_CHECK(error.Message() == u"Floating point overflow", "message: " + calc::ToUtf8(error.Message()));
   }
 
-  const std::string shown = "text '" + fuzz::Utf8(text) + "' gave " + Describe(outcome);
+  const std::string shown = "text '" + calc::ToUtf8(text) + "' gave " + Describe(outcome);
   if (!expected.number) {
     FUZZ_CHECK(outcome == Outcome::kConvertError, shown + ", the grammar refuses it");
-    return 0;
+    return;
   }
   const double l = expected.log10_magnitude;
   if (expected.zero || l < kLog10DoubleLimit - kMargin) {
@@ -147,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     FUZZ_CHECK(outcome != Outcome::kValue, shown + ", at the extended range's end");
   }
-  if (outcome != Outcome::kValue) return 0;
+  if (outcome != Outcome::kValue) return;
 
   FUZZ_CHECK(std::signbit(value) == expected.negative, shown + ": sign");
   if (expected.zero) FUZZ_CHECK(value == 0, shown + ": not zero");
@@ -160,16 +158,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double magnitude = std::abs(value);
   if (magnitude < 1e13) {
     const std::u16string written = calc::MyFloatToStr(value);
-    FUZZ_CHECK(Recognize(written).number, "wrote '" + fuzz::Utf8(written) + "'");
+    FUZZ_CHECK(Recognize(written).number, "wrote '" + calc::ToUtf8(written) + "'");
     FUZZ_CHECK(calc::MyFloatToStr(calc::TextToAmount(written)) == written,
-               "'" + fuzz::Utf8(written) + "' changed");
+               "'" + calc::ToUtf8(written) + "' changed");
   } else if (magnitude > 9.3e16) {
     try {
       calc::MyFloatToStr(value);
       FUZZ_CHECK(false, shown + ": written although its hundredths overflow");
     } catch (const calc::EInvalidOp& error) {
-      FUZZ_CHECK(error.Message() == u"Invalid floating point operation", fuzz::Utf8(error.Message()));
+      FUZZ_CHECK(error.Message() == u"Invalid floating point operation", calc::ToUtf8(error.Message()));
     }
   }
-  return 0;
 }

@@ -61,28 +61,26 @@ std::string Encoding(std::uint16_t sign_exponent, std::uint64_t significand) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::SetInput(data, size);
-  fuzz::Choices choices(data, size);
+FUZZ_TARGET(choices) {
   const std::string text = TextFrom(choices);
-  if (text.size() > 2000) return 0;
+  if (text.size() > 2000) return;
   const std::u16string text16(text.begin(), text.end());
 
   static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
   char* end = nullptr;
   const long double native = strtold_l(text.c_str(), &end, c_locale);
   // Only texts that strtold reads whole and that the core's grammar takes too.
-  if (end != text.c_str() + text.size() || text.empty()) return 0;
+  if (end != text.c_str() + text.size() || text.empty()) return;
   const std::size_t e = text.find_first_of("eE");
   if (e != std::string::npos &&
       (e + 1 == text.size() || std::strtol(text.c_str() + e + 1, nullptr, 10) >= 500 ||
        std::strtol(text.c_str() + e + 1, nullptr, 10) <= -500))
-    return 0;
+    return;
 
   const auto read = calc::detail::ReadExtended(text16);
   if (std::isinf(native)) {
     FUZZ_CHECK(!read.has_value(), "'" + text + "': strtold overflows, the core read a value");
-    return 0;
+    return;
   }
   FUZZ_CHECK(read.has_value(), "'" + text + "': the core refused a number strtold read");
   unsigned char bytes[sizeof(long double)] = {};
@@ -97,15 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The second rounding, to the Amount.
   const double stored = static_cast<double>(native);
-  if (std::isinf(stored)) return 0;
+  if (std::isinf(stored)) return;
   const double amount = calc::TextToAmount(text16);
   FUZZ_CHECK(std::memcmp(&amount, &stored, sizeof amount) == 0, "'" + text + "': stored differently");
-  return 0;
 }
 
 #else
 
 // Without the x87 format there is no native reference here.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
+FUZZ_TARGET(choices) {}
 
 #endif
