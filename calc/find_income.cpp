@@ -4,8 +4,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "calc/extended.h"
+#include "calc/first_reaching.h"
 #include "calc/tax_schedule.h"
 
 namespace calc {
@@ -98,71 +100,53 @@ Run PlanRun(Amount candidate, int direction, Amount step) {
   return run;
 }
 
+// Whether a candidate's tax is at or beyond the target in the walk's direction.
+[[gnu::always_inline]] inline bool Reaches(Amount tax, int direction, Amount target) {
+  return direction > 0 ? tax >= target : tax <= target;
+}
+
+// Where the estimate puts the target only a few steps ahead, walking there costs less than
+// planning a run. A NaN target is never close, so its climb is jumped too.
+bool TargetCloseAhead(Amount candidate, int direction, Amount step, Amount target) {
+  const double steps_ahead = (EstimateIncome(target) - candidate) / (direction * step);
+  return steps_ahead < kLiteralPasses;
+}
+
+// The first candidate of the run whose tax reaches the target, the one the walk would stop at;
+// nothing where the whole run lies short of it. YearTax increases with the income, so along the
+// run reaching is false up to one index and true from there on; the search starts at the index
+// the estimate gives.
+std::optional<Amount> FirstReachingOnRun(const Run& run, int direction, Amount target) {
+  const double guess = (EstimateIncome(target) - run.first) / run.increment;
+  const std::uint64_t probe =
+      guess > 0 ? std::min(run.steps, static_cast<std::uint64_t>(std::min(guess, 1e18))) : 0;
+  const std::optional<std::uint64_t> index = detail::FirstReaching(
+      probe, run.steps, [&](std::uint64_t i) { return Reaches(YearTax(run.At(i)), direction, target); });
+  if (!index) return std::nullopt;
+  return run.At(*index);
+}
+
 // Inline into the search: most stretches of the final approach end after a pass or two, and a
 // call for each would cost more than the walk itself takes.
 // first_tax, where given, is YearTax(candidate), known beforehand.
 [[gnu::always_inline]] inline detail::Stretch WalkStraightInline(Amount candidate, int direction, Amount step,
                                                                   Amount target, const Amount* first_tax = nullptr) {
-  auto reached = [&](Amount tax) { return direction > 0 ? tax >= target : tax <= target; };
   for (int pass = 1;; ++pass) {
     const Amount tax = pass == 1 && first_tax != nullptr ? *first_tax : YearTax(candidate);
-    if (reached(tax)) return {candidate, tax, true};
+    if (Reaches(tax, direction, target)) return {candidate, tax, true};
     const Amount next = Move(candidate, direction, step);
     if (next == candidate) return {candidate, tax, false};
     candidate = next;
-    if (pass < kLiteralPasses) continue;
-    // Where the estimate puts the target only a few steps ahead, walking there costs less than
-    // planning a run.
-    const double steps_ahead = (EstimateIncome(target) - candidate) / (direction * step);
-    if (steps_ahead < kLiteralPasses) continue;
+    if (pass < kLiteralPasses || TargetCloseAhead(candidate, direction, step, target)) continue;
 
     const Run run = PlanRun(candidate, direction, step);
     if (run.steps == 0) continue;
-    // YearTax increases with the income, so along the run "reached" is false up to one index
-    // and true from there on. Search for that index around an estimate, galloping outwards.
-    auto reached_at = [&](std::uint64_t i) { return reached(YearTax(run.At(i))); };
-    const double guess = (EstimateIncome(target) - run.first) / run.increment;
-    const std::uint64_t probe =
-        guess > 0 ? std::min(run.steps, static_cast<std::uint64_t>(std::min(guess, 1e18))) : 0;
-    // lo: an index known not reached (-1 stands for the candidate before the run); hi: reached.
-    std::int64_t lo = 0;
-    std::int64_t hi = 0;
-    if (reached_at(probe)) {
-      hi = static_cast<std::int64_t>(probe);
-      for (std::int64_t distance = 1;; distance *= 2) {
-        lo = hi - distance;
-        if (lo < 0) {
-          lo = -1;
-          break;
-        }
-        if (!reached_at(static_cast<std::uint64_t>(lo))) break;
-        hi = lo;
-      }
-    } else {
-      lo = static_cast<std::int64_t>(probe);
-      const auto last = static_cast<std::int64_t>(run.steps);
-      bool found = false;
-      for (std::int64_t distance = 1; lo < last; distance *= 2) {
-        hi = std::min(lo + distance, last);
-        if (reached_at(static_cast<std::uint64_t>(hi))) {
-          found = true;
-          break;
-        }
-        lo = hi;
-      }
-      if (!found) {
-        // The whole run lies short of the target: go on from its last candidate.
-        candidate = run.At(run.steps);
-        pass = 0;
-        continue;
-      }
+    if (const std::optional<Amount> found = FirstReachingOnRun(run, direction, target)) {
+      return {*found, YearTax(*found), true};
     }
-    while (hi - lo > 1) {
-      const std::int64_t mid = lo + (hi - lo) / 2;
-      (reached_at(static_cast<std::uint64_t>(mid)) ? hi : lo) = mid;
-    }
-    const Amount found = run.At(static_cast<std::uint64_t>(hi));
-    return {found, YearTax(found), true};
+    // The whole run lies short of the target: go on from its last candidate.
+    candidate = run.At(run.steps);
+    pass = 0;
   }
 }
 
