@@ -132,7 +132,8 @@ std::optional<Amount> FirstReachingOnRun(const Run& run, int direction, Amount t
 [[gnu::always_inline]] inline detail::Stretch WalkStraightInline(Amount candidate, int direction, Amount step,
                                                                   Amount target, const Amount* first_tax = nullptr) {
   for (int pass = 1;; ++pass) {
-    const Amount tax = pass == 1 && first_tax != nullptr ? *first_tax : YearTax(candidate);
+    const Amount tax = first_tax != nullptr ? *first_tax : YearTax(candidate);
+    first_tax = nullptr;  // it is the first candidate's only, not that of a run's end
     if (Reaches(tax, direction, target)) return {candidate, tax, true};
     const Amount next = Move(candidate, direction, step);
     if (next == candidate) return {candidate, tax, false};
