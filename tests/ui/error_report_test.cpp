@@ -51,9 +51,7 @@ TEST_F(ErrorReport, ShowsTheMessageBlocksTheWindowAndGivesTheFocusBack) {
 
 TEST_F(ErrorReport, OverflowGetsAPointAppended) {
   test::BoxWatcher boxes;
-  QApplication::clipboard()->setText(QStringLiteral("1") + QString(400, u'0'));
-  form->Edit(1)->selectAll();
-  QTest::keyClick(form->Edit(1), Qt::Key_Insert, Qt::ShiftModifier);
+  test::PasteOverAll(form->Edit(1), QStringLiteral("1") + QString(400, u'0'));
   ASSERT_EQ(1u, boxes.seen().size());
   EXPECT_EQ(QStringLiteral("Floating point overflow."), boxes.seen()[0].text);
   EXPECT_EQ(QStringLiteral("0.00"), form->Edit(3)->text());
@@ -69,9 +67,7 @@ TEST_F(ErrorReport, AHugePasteGivesOneShortenedReportThatShowsWhole) {
     label_has = label->contentsRect();
     box_place = box->frameGeometry();
   });
-  QApplication::clipboard()->setText(QString(10'000'000, u'1'));
-  form->Edit(2)->selectAll();
-  QTest::keyClick(form->Edit(2), Qt::Key_Insert, Qt::ShiftModifier);
+  test::PasteOverAll(form->Edit(2), QString(10'000'000, u'1'));
   ASSERT_EQ(1u, boxes.seen().size());
   const QString& text = boxes.seen()[0].text;
   EXPECT_LT(text.size(), 600);
@@ -88,9 +84,7 @@ TEST_F(ErrorReport, AHugePasteGivesOneShortenedReportThatShowsWhole) {
 
 TEST_F(ErrorReport, PastedMarkupIsShownAsText) {
   test::BoxWatcher boxes;
-  QApplication::clipboard()->setText(QStringLiteral("<b>1</b>"));
-  form->Edit(1)->selectAll();
-  QTest::keyClick(form->Edit(1), Qt::Key_Insert, Qt::ShiftModifier);
+  test::PasteOverAll(form->Edit(1), QStringLiteral("<b>1</b>"));
   ASSERT_EQ(1u, boxes.seen().size());
   EXPECT_EQ(QStringLiteral("'<b>1</b>' is not a valid floating point value."), boxes.seen()[0].text);
   EXPECT_EQ(QStringLiteral("0.00"), form->Edit(3)->text());
@@ -113,7 +107,7 @@ TEST(EventBoundary, ReportsAnErrorThatEscapesAHandlerAndGoesOn) {
   Failing failing;
   QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
   QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
-  QTest::qWait(200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.seen().size() >= 2; }));
   EXPECT_EQ(2, failing.handled);
   ASSERT_EQ(2u, boxes.seen().size());
   EXPECT_EQ(QStringLiteral("handler failed."), boxes.seen()[0].text);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -226,9 +227,8 @@ TEST_F(Window, EditingKeysReachTheSheetWithoutTheFilter) {
   QTest::keyClick(Edit(2), Qt::Key_Delete);
   EXPECT_EQ(QStringLiteral("2"), Text(2));
   EXPECT_EQ(QStringLiteral("2.00"), Text(3));
-  QApplication::clipboard()->setText(QStringLiteral("34"));
   QTest::keyClick(Edit(2), Qt::Key_End);
-  QTest::keyClick(Edit(2), Qt::Key_Insert, Qt::ShiftModifier);
+  test::PasteWithShiftInsert(Edit(2), QStringLiteral("34"));
   EXPECT_EQ(QStringLiteral("234"), Text(2));
   EXPECT_EQ(QStringLiteral("234.00"), Text(3));
   QTest::keyClick(Edit(2), Qt::Key_Backspace);
@@ -248,7 +248,7 @@ TEST_F(Window, AContextMenuPasteBypassesTheFilterAndGivesOneReport) {
   ASSERT_NE(nullptr, menu);
   Choose(menu, "edit-paste");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen().empty(); }));
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
 
   ASSERT_EQ(1u, boxes.seen().size());
   EXPECT_EQ(QStringLiteral("'abc' is not a valid floating point value."), boxes.seen()[0].text);
@@ -292,14 +292,15 @@ class Paste : public Window, public ::testing::WithParamInterface<std::tuple<Pas
 
 TEST_P(Paste, KeepsTheTextBeforeTheFirstLineBreak) {
   const auto& [row, through_menu] = GetParam();
-  QApplication::clipboard()->setText(QString::fromLatin1(row.clipboard));
+  const QString clipboard = QString::fromLatin1(row.clipboard);
   Edit(2)->setFocus(Qt::TabFocusReason);
   if (through_menu) {
+    QApplication::clipboard()->setText(clipboard);
     QMenu* menu = OpenContextMenu(Edit(2));
     ASSERT_NE(nullptr, menu);
     Choose(menu, "edit-paste");
   } else {
-    QTest::keyClick(Edit(2), Qt::Key_Insert, Qt::ShiftModifier);
+    test::PasteWithShiftInsert(Edit(2), clipboard);
   }
   EXPECT_EQ(QString::fromLatin1(row.pasted), Text(2));
   EXPECT_EQ(QString::fromLatin1(row.pasted) + QStringLiteral(".00"), Text(3));
@@ -570,10 +571,12 @@ TEST_F(Window, EnlargingTheWindowMovesNothing) {
   const QList<QWidget*> children = form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   for (QWidget* child : children) before << child->geometry();
   form->resize(1200, 900);
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->size() == QSize(1200, 900); }));
   for (qsizetype i = 0; i < children.size(); ++i) EXPECT_EQ(before[i], children[i]->geometry()) << i;
   form->showMaximized();
-  QTest::qWait(20);
+  // Maximized, the frame fills the screen's free area.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return form->frameGeometry().size() == form->screen()->availableGeometry().size(); }));
   for (qsizetype i = 0; i < children.size(); ++i) EXPECT_EQ(before[i], children[i]->geometry()) << i;
 }
 

@@ -320,12 +320,12 @@ class WindowSoak : public test::ShownForm {
       }
       case 3: {
         const QString text = RandomText();
-        QApplication::clipboard()->setText(text);
         if (OneIn(2)) {
           log_.Begin("paste " + Quoted(text) + " with Shift+Ins in " + NameOf(Focused()));
-          QTest::keyClick(Focused(), Qt::Key_Insert, Qt::ShiftModifier);
+          test::PasteWithShiftInsert(Focused(), text);
           return {};
         }
+        QApplication::clipboard()->setText(text);
         const auto [control, at] = RandomPlace();
         log_.Begin("paste " + Quoted(text) + " through the menu of " + At(control, at));
         return UseMenu(at, "edit-paste");
