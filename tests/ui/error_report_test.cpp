@@ -134,9 +134,8 @@ TEST(FatalError, AFailureWhileBuildingTheWindowEndsTheProgramWithCode1) {
 }
 
 TEST(Shell, TitleComesFromTheProgramFile) {
-  EXPECT_FALSE(App()->Title().isEmpty());
-  EXPECT_FALSE(App()->Title().contains(u'.'));
-  EXPECT_FALSE(App()->Title().contains(u'/'));
+  // The program file is error_report_test: cut at no ".", and the first character keeps its case.
+  EXPECT_EQ("error_report_test", App()->Title().toStdString());
   // Qt was handed the program's name only.
   EXPECT_EQ(1, QCoreApplication::arguments().size());
 }

@@ -61,19 +61,35 @@ class Window : public test::ShownForm {
   test::BoxWatcher boxes;
 };
 
-TEST_F(Window, MatchesItsDescription) {
+TEST_F(Window, HoldsEveryControlInItsPlaceWithItsTextAndFont) {
   EXPECT_EQ(QStringLiteral("Form1"), form->objectName());
-  EXPECT_STREQ("ui::TForm1", form->metaObject()->className());
   EXPECT_EQ(QStringLiteral("Quenlor"), form->windowTitle());
   EXPECT_EQ(QSize(659, 346), form->size());
   EXPECT_EQ(nullptr, form->layout());
+  // A plain top-level window with the usual title bar buttons, and nothing in it but its twenty
+  // controls: no menu, tool or status bar.
+  EXPECT_EQ(Qt::Window, form->windowType());
+  for (Qt::WindowType hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint,
+                              Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint}) {
+    EXPECT_TRUE(form->windowFlags().testFlag(hint)) << hint;
+  }
+  QStringList controls, expected_controls = {QStringLiteral("Memo1")};
+  for (int number = 1; number <= 10; ++number) {
+    expected_controls << QStringLiteral("Label%1").arg(number);
+    if (number <= 9) expected_controls << QStringLiteral("Edit%1").arg(number);
+  }
+  for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    controls << child->objectName();
+  controls.sort();
+  expected_controls.sort();
+  EXPECT_EQ(expected_controls.join(u' ').toStdString(), controls.join(u' ').toStdString());
 
   struct Box {
     QRect place;
     const char* text;
     const char* caption;
   };
-  const Box boxes_described[] = {
+  const Box expected_boxes[] = {
       {{124, 44, 105, 24}, "0.00", "1.已纳税款："},      {{124, 74, 105, 24}, "0.00", "2.应补税款："},
       {{124, 104, 105, 22}, "0.00", "3.应纳税款："},     {{124, 134, 105, 22}, "0.00", "4.应税所得："},
       {{124, 164, 105, 24}, "42000.00", "5.税前扣除："}, {{124, 194, 105, 24}, "0.00", "6.其它扣除："},
@@ -81,7 +97,7 @@ TEST_F(Window, MatchesItsDescription) {
       {{124, 282, 105, 22}, "42000.00", "9.收入合计："},
   };
   for (int field = 1; field <= 9; ++field) {
-    const Box& box = boxes_described[field - 1];
+    const Box& box = expected_boxes[field - 1];
     auto* edit = form->findChild<ui::AmountEdit*>(QStringLiteral("Edit%1").arg(field));
     ASSERT_EQ(Edit(field), edit) << field;
     EXPECT_EQ(box.place, edit->geometry()) << field;

@@ -168,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ctrl_digit", Qt::Key_1, kCtrl, "1", Kind::kNothing, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// The help text, rebuilt from its description: runs of ASCII spaces (sp) and ideographic
-// spaces (IS) counted, pieces in order.
+// A line of the help text spelled out: runs of ASCII spaces (sp) and ideographic spaces (IS)
+// counted, the pieces between them in order.
 std::u16string Spell(std::initializer_list<std::pair<int, const char*>> pieces) {
   std::u16string out;
   for (const auto& [count, piece] : pieces) {

@@ -47,7 +47,7 @@ int SoakActions() {
   return ok && count > 0 ? count : 3000;
 }
 
-// A text for a one-line description: escaped, and cut after its first 40 code units.
+// A text for a line of the action log: escaped, and cut after its first 40 code units.
 std::string Quoted(const QString& text) {
   std::string out = "\"";
   const qsizetype shown = std::min<qsizetype>(text.size(), 40);
