@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "calc/big_uint.h"
+#include "calc/decimal_rounding.h"
 
 namespace calc::detail {
 
@@ -20,11 +20,6 @@ constexpr std::int64_t kMaxExactDigits = 12000;
 // the smallest subnormal (about 1.82 × 10^-4951), and rounds to zero.
 constexpr std::int64_t kOverflowLeadExponent = 4934;
 constexpr std::int64_t kUnderflowLeadExponent = -4951;
-
-// Quanta of the extended format: a value is m × 2^e with m < 2^64 and e ≥ -16445; the largest
-// finite value has e = 16320.
-constexpr int kMinQuantumExponent = -16445;
-constexpr int kMaxQuantumExponent = 16320;
 
 constexpr std::uint64_t kPow5[28] = {1ULL,
                                      5ULL,
@@ -121,71 +116,6 @@ class DigitSequence {
 };
 
 }  // namespace
-
-std::optional<Extended> RoundDecimalExactly(std::string_view digits, std::int64_t scale, Sign sign) {
-  BigUint numerator;
-  for (std::size_t i = 0; i < digits.size();) {
-    std::uint32_t chunk = 0;
-    std::uint32_t factor = 1;
-    for (int k = 0; k < 9 && i < digits.size(); ++k, ++i) {
-      chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-      factor *= 10;
-    }
-    numerator.MultiplyAdd(factor, chunk);
-  }
-  if (numerator.IsZero()) return Extended::FromParts(0, 0, sign);
-  BigUint denominator(1);
-  if (scale >= 0) {
-    numerator.MultiplyByPow10(static_cast<unsigned>(scale));
-  } else {
-    denominator.MultiplyByPow10(static_cast<unsigned>(-scale));
-  }
-
-  // Scale by 2^-shift so that the quotient has 65 or 66 bits (64 for the significand, one to
-  // round by), or fewer where the value is subnormal.
-  int shift = static_cast<int>(numerator.BitLength()) - static_cast<int>(denominator.BitLength()) - 65;
-  shift = std::max(shift, kMinQuantumExponent - 1);
-  if (shift < 0) {
-    numerator.ShiftLeft(static_cast<unsigned>(-shift));
-  } else {
-    denominator.ShiftLeft(static_cast<unsigned>(shift));
-  }
-
-  // The quotient's bits 65 and 64, and 63 to 0.
-  std::uint64_t quotient_high = 0;
-  std::uint64_t quotient_low = 0;
-  denominator.ShiftLeft(65);
-  for (int bit = 65; bit >= 0; --bit) {
-    if (Compare(numerator, denominator) >= 0) {
-      numerator.Subtract(denominator);
-      if (bit >= 64) {
-        quotient_high |= std::uint64_t{1} << (bit - 64);
-      } else {
-        quotient_low |= std::uint64_t{1} << bit;
-      }
-    }
-    denominator.ShiftRightOne();
-  }
-  bool sticky = !numerator.IsZero();
-  if (quotient_high >> 1 != 0) {
-    sticky = sticky || (quotient_low & 1) != 0;
-    quotient_low = (quotient_low >> 1) | (quotient_high << 63);
-    quotient_high >>= 1;
-    ++shift;
-  }
-
-  std::uint64_t significand = (quotient_low >> 1) | (quotient_high << 63);
-  const bool round_bit = (quotient_low & 1) != 0;
-  int exponent = shift + 1;
-  if (round_bit && (sticky || (significand & 1) != 0)) {
-    if (++significand == 0) {  // carried out of 64 bits
-      significand = std::uint64_t{1} << 63;
-      ++exponent;
-    }
-  }
-  if (exponent > kMaxQuantumExponent) return std::nullopt;
-  return Extended::FromParts(significand, exponent, sign);
-}
 
 std::optional<Extended> ReadExtended(std::u16string_view text) {
   std::optional<Scanned> scanned = Scan(text);

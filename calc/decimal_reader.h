@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "calc/decimal_rounding.h"  // the exact path, which tests check the fast one against
 #include "calc/extended.h"
 
 namespace calc::detail {
@@ -12,11 +12,5 @@ namespace calc::detail {
 // text does not follow the grammar of an amount or its value rounds beyond the extended range.
 // Linear in the length of the text, no recursion, no locale.
 std::optional<Extended> ReadExtended(std::u16string_view text);
-
-// The exact rounding of digits × 10^scale (digits: ASCII "0"-"9", at most some thousands of
-// them) to the extended format, nearest, ties to even, subnormal results included. Gives
-// nothing where it rounds beyond the largest finite extended value. The slow path of
-// ReadExtended, open to tests as the reference for its fast one.
-std::optional<Extended> RoundDecimalExactly(std::string_view digits, std::int64_t scale, Sign sign);
 
 }  // namespace calc::detail
