@@ -115,53 +115,78 @@ class DigitSequence {
   std::u16string_view fraction_;
 };
 
+// Where the significant digits of a text lie: digits[first .. first + count) × 10^scale, the
+// first and last of them non-zero; no digits for a zero value.
+struct SignificantDigits {
+  std::int64_t first = 0;
+  std::int64_t count = 0;
+  std::int64_t scale = 0;
+
+  // value = 0.d[first]... × 10^Lead()
+  std::int64_t Lead() const { return count + scale; }
+};
+
+SignificantDigits FindSignificantDigits(const DigitSequence& digits, const Scanned& scanned) {
+  const std::int64_t length = digits.size();
+  std::int64_t first = 0;
+  while (first < length && digits[first] == u'0') ++first;
+  if (first == length) return {};
+  std::int64_t last = length - 1;
+  while (digits[last] == u'0') --last;
+  const auto fraction_length = static_cast<std::int64_t>(scanned.fraction_digits.size());
+  return {first, last - first + 1, scanned.exponent - fraction_length + (length - 1 - last)};
+}
+
+// Both operands are exact (10^27 = 5^27 × 2^27 and 5^27 < 2^63), so one correctly rounded
+// operation gives the nearest extended value.
+bool FitsOneOperation(const SignificantDigits& significant) {
+  return significant.count <= 19 && significant.scale >= -27 && significant.scale <= 27;
+}
+
+Extended RoundInOneOperation(const DigitSequence& digits, const SignificantDigits& significant, Sign sign) {
+  std::uint64_t whole = 0;
+  for (std::int64_t i = significant.first; i < significant.first + significant.count; ++i) {
+    whole = whole * 10 + (digits[i] - u'0');
+  }
+  const Extended mantissa = Extended::FromParts(whole, 0, sign);
+  const std::int64_t scale = significant.scale;
+  const auto magnitude = static_cast<std::size_t>(scale < 0 ? -scale : scale);
+  const Extended power = Extended::FromParts(kPow5[magnitude], static_cast<int>(magnitude));
+  return scale < 0 ? mantissa / power : mantissa * power;
+}
+
+// Exact rounding of at most kMaxExactDigits of the digits, the rest standing in for one digit.
+std::optional<Extended> RoundManyDigits(const DigitSequence& digits, const SignificantDigits& significant,
+                                        Sign sign) {
+  std::string kept;
+  const std::int64_t kept_count = std::min(significant.count, kMaxExactDigits);
+  kept.reserve(static_cast<std::size_t>(kept_count) + 1);
+  for (std::int64_t i = significant.first; i < significant.first + kept_count; ++i) {
+    kept += static_cast<char>(digits[i]);
+  }
+  std::int64_t kept_scale = significant.scale;
+  if (significant.count > kMaxExactDigits) {
+    // The digits cut off end in a non-zero digit (trailing zeros were dropped), so they
+    // stand for a value strictly between zero and one unit of the last kept digit.
+    kept += '1';
+    kept_scale = significant.Lead() - static_cast<std::int64_t>(kept.size());
+  }
+  return RoundDecimalExactly(kept, kept_scale, sign);
+}
+
 }  // namespace
 
 std::optional<Extended> ReadExtended(std::u16string_view text) {
   std::optional<Scanned> scanned = Scan(text);
   if (!scanned) return std::nullopt;
   const DigitSequence digits(scanned->integer_digits, scanned->fraction_digits);
-  const std::int64_t length = digits.size();
-
-  std::int64_t first = 0;
-  while (first < length && digits[first] == u'0') ++first;
-  if (first == length) return Extended::FromParts(0, 0, scanned->sign);
-  std::int64_t last = length - 1;
-  while (digits[last] == u'0') --last;
-
-  // value = d[first..last] × 10^scale = 0.d[first]... × 10^lead
-  const auto fraction_length = static_cast<std::int64_t>(scanned->fraction_digits.size());
-  const std::int64_t count = last - first + 1;
-  const std::int64_t scale = scanned->exponent - fraction_length + (length - 1 - last);
-  const std::int64_t lead = count + scale;
-  if (lead >= kOverflowLeadExponent) return std::nullopt;
-  if (lead <= kUnderflowLeadExponent) return Extended::FromParts(0, 0, scanned->sign);
-
-  if (count <= 19 && scale >= -27 && scale <= 27) {
-    // Both operands are exact (10^27 = 5^27 × 2^27 and 5^27 < 2^63), so one correctly rounded
-    // operation gives the nearest extended value.
-    std::uint64_t whole = 0;
-    for (std::int64_t i = first; i <= last; ++i) whole = whole * 10 + (digits[i] - u'0');
-    const Extended mantissa = Extended::FromParts(whole, 0, scanned->sign);
-    const auto magnitude = static_cast<std::size_t>(scale < 0 ? -scale : scale);
-    const Extended power = Extended::FromParts(kPow5[magnitude], static_cast<int>(magnitude));
-    return scale < 0 ? mantissa / power : mantissa * power;
+  const SignificantDigits significant = FindSignificantDigits(digits, *scanned);
+  if (significant.count == 0 || significant.Lead() <= kUnderflowLeadExponent) {
+    return Extended::FromParts(0, 0, scanned->sign);
   }
-
-  std::string kept;
-  const std::int64_t kept_count = std::min(count, kMaxExactDigits);
-  kept.reserve(static_cast<std::size_t>(kept_count) + 1);
-  for (std::int64_t i = first; i < first + kept_count; ++i) {
-    kept += static_cast<char>(digits[i]);
-  }
-  std::int64_t kept_scale = scale;
-  if (count > kMaxExactDigits) {
-    // The digits cut off end in a non-zero digit (trailing zeros were dropped), so they
-    // stand for a value strictly between zero and one unit of the last kept digit.
-    kept += '1';
-    kept_scale = lead - static_cast<std::int64_t>(kept.size());
-  }
-  return RoundDecimalExactly(kept, kept_scale, scanned->sign);
+  if (significant.Lead() >= kOverflowLeadExponent) return std::nullopt;
+  if (FitsOneOperation(significant)) return RoundInOneOperation(digits, significant, scanned->sign);
+  return RoundManyDigits(digits, significant, scanned->sign);
 }
 
 }  // namespace calc::detail
