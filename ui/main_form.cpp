@@ -44,6 +44,44 @@ QStringList HelpTextLines() {
 constexpr QSize kCaptionSize(92, 16);
 constexpr QSize kTitleSize(128, 33);
 
+// Box N, which shows field N.
+AmountEdit* NewBox(int field, bool result, const QFont& font, QWidget* parent) {
+  auto* box = new AmountEdit(result ? AmountEdit::Kind::kResult : AmountEdit::Kind::kInput, parent);
+  box->setObjectName(QStringLiteral("Edit%1").arg(field));
+  box->setFont(font);
+  const BoxPlace& place = kBoxes[field - 1];
+  box->setGeometry(place.left, place.top, kBoxWidth, result ? kFlatBoxHeight : kSunkenBoxHeight);
+  box->setAccessibleName(QString::fromUtf16(place.caption_text));
+  return box;
+}
+
+HelpMemo* NewHelpMemo(QWidget* parent) {
+  auto* memo = new HelpMemo(parent);
+  memo->setObjectName(QStringLiteral("Memo1"));
+  memo->setGeometry(280, 47, 345, 254);
+  memo->setAccessibleName(QStringLiteral("说\u3000\u3000明"));
+  memo->setFont(HelpTextFont());
+  memo->setPlainText(HelpTextLines().join(u'\n'));
+  return memo;
+}
+
+QLabel* NewCaption(const BoxPlace& place, const QFont& system, AmountEdit* box, QWidget* parent) {
+  auto* caption = new QLabel(QString::fromUtf16(place.caption_text), parent);
+  caption->setObjectName(QStringLiteral("Label%1").arg(place.caption));
+  caption->setFont(FixedTextFont(system));
+  caption->setGeometry(QRect(QPoint(32, kCaptionTops[place.caption - 1]), kCaptionSize));
+  caption->setBuddy(box);
+  return caption;
+}
+
+QLabel* NewHelpTitle(QWidget* parent) {
+  auto* title = new QLabel(QStringLiteral("说\u3000\u3000明"), parent);
+  title->setObjectName(QStringLiteral("Label7"));
+  title->setFont(HeitiFont());
+  title->setGeometry(QRect(QPoint(384, 8), kTitleSize));
+  return title;
+}
+
 }  // namespace
 
 TForm1::TForm1(ErrorReport report_error, QWidget* parent) : QWidget(parent) {
@@ -65,22 +103,8 @@ void TForm1::BuildControls() {
 
   // Created in tab order: Edit1, the help text, then Edit2 to Edit9.
   for (int field = 1; field <= calc::kFieldCount; ++field) {
-    const bool result = sheet_.Field(field).is_result;
-    auto* box = new AmountEdit(result ? AmountEdit::Kind::kResult : AmountEdit::Kind::kInput, this);
-    box->setObjectName(QStringLiteral("Edit%1").arg(field));
-    box->setFont(system);
-    const BoxPlace& place = kBoxes[field - 1];
-    box->setGeometry(place.left, place.top, kBoxWidth, result ? kFlatBoxHeight : kSunkenBoxHeight);
-    box->setAccessibleName(QString::fromUtf16(place.caption_text));
-    edits_[static_cast<std::size_t>(field - 1)] = box;
-    if (field == 1) {
-      memo_ = new HelpMemo(this);
-      memo_->setObjectName(QStringLiteral("Memo1"));
-      memo_->setGeometry(280, 47, 345, 254);
-      memo_->setAccessibleName(QStringLiteral("说\u3000\u3000明"));
-      memo_->setFont(HelpTextFont());
-      memo_->setPlainText(HelpTextLines().join(u'\n'));
-    }
+    edits_[static_cast<std::size_t>(field - 1)] = NewBox(field, sheet_.Field(field).is_result, system, this);
+    if (field == 1) memo_ = NewHelpMemo(this);
   }
   setTabOrder(Edit(1), memo_);
   setTabOrder(memo_, Edit(2));
@@ -88,18 +112,9 @@ void TForm1::BuildControls() {
 
   for (int field = 1; field <= calc::kFieldCount; ++field) {
     const BoxPlace& place = kBoxes[field - 1];
-    auto* caption = new QLabel(QString::fromUtf16(place.caption_text), this);
-    caption->setObjectName(QStringLiteral("Label%1").arg(place.caption));
-    caption->setFont(FixedTextFont(system));
-    caption->setGeometry(QRect(QPoint(32, kCaptionTops[place.caption - 1]), kCaptionSize));
-    caption->setBuddy(Edit(field));
-    labels_[static_cast<std::size_t>(place.caption - 1)] = caption;
+    labels_[static_cast<std::size_t>(place.caption - 1)] = NewCaption(place, system, Edit(field), this);
   }
-  auto* title = new QLabel(QStringLiteral("说\u3000\u3000明"), this);
-  title->setObjectName(QStringLiteral("Label7"));
-  title->setFont(HeitiFont());
-  title->setGeometry(QRect(QPoint(384, 8), kTitleSize));
-  labels_[6] = title;
+  labels_[6] = NewHelpTitle(this);
 
   // At first activation the first box has the focus with its whole text selected.
   Edit(1)->setFocus(Qt::OtherFocusReason);
