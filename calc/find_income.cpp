@@ -62,6 +62,31 @@ struct Run {
   }
 };
 
+// The moves from candidate by step that stay exact: every multiple of g up to 2^53 × g is a
+// double, so moves stay exact while the candidate stays there. 0 where there are none.
+std::uint64_t ExactMoves(Amount candidate, Amount step) {
+  const double magnitude = std::fabs(candidate);
+  const double g = std::min(LowestBit(candidate), LowestBit(step));
+  const double limit = std::ldexp(g, 53);
+  if (!(magnitude < limit)) return 0;
+  return static_cast<std::uint64_t>((limit - magnitude) / g) / static_cast<std::uint64_t>(step / g);
+}
+
+// Inside one binade [2^k, 2^(k+1)) doubles are u apart and each move rounds the same way, as
+// long as the exact sum stays below 2^(k+1): step i is such a move while
+// i × increment < (2^(k+1) - candidate) - step, counting in units of u. 0 where there are none.
+std::uint64_t MovesInsideBinade(double magnitude, Amount step, Amount increment) {
+  int exponent = 0;
+  std::frexp(magnitude, &exponent);
+  const double unit = std::ldexp(1.0, exponent - 53);
+  if (unit < std::ldexp(1.0, -30)) return 0;
+  const auto room = static_cast<std::uint64_t>((std::ldexp(1.0, exponent) - magnitude) / unit);
+  const auto step_units = static_cast<std::uint64_t>(std::floor(step / unit));
+  const auto increment_units = static_cast<std::uint64_t>(std::fabs(increment) / unit);
+  if (room < step_units + 1) return 0;
+  return (room - step_units - 1) / increment_units + 1;
+}
+
 // The longest run from candidate on which every move adds the same increment. Only stretches
 // that move away from zero are planned; the walk toward zero is short.
 Run PlanRun(Amount candidate, int direction, Amount step) {
@@ -72,31 +97,8 @@ Run PlanRun(Amount candidate, int direction, Amount step) {
   const Amount increment = difference(second, candidate);  // exact: a few units of the last place
   if (increment == 0 || difference(Move(second, direction, step), second) != increment) return run;
   run.increment = increment;
-  const double magnitude = std::fabs(candidate);
-
-  if (increment == direction * step) {
-    // Every multiple of g up to 2^53 × g is a double, so moves stay exact while the candidate
-    // stays there.
-    const double g = std::min(LowestBit(candidate), LowestBit(step));
-    const double limit = std::ldexp(g, 53);
-    if (magnitude < limit) {
-      run.steps = static_cast<std::uint64_t>((limit - magnitude) / g) / static_cast<std::uint64_t>(step / g);
-      if (run.steps > 0) return run;
-    }
-  }
-
-  // Inside one binade [2^k, 2^(k+1)) doubles are u apart and each move rounds the same way, as
-  // long as the exact sum stays below 2^(k+1): step i is such a move while
-  // i × increment < (2^(k+1) - candidate) - step, counting in units of u.
-  int exponent = 0;
-  std::frexp(magnitude, &exponent);
-  const double unit = std::ldexp(1.0, exponent - 53);
-  if (unit < std::ldexp(1.0, -30)) return run;
-  const auto room = static_cast<std::uint64_t>((std::ldexp(1.0, exponent) - magnitude) / unit);
-  const auto step_units = static_cast<std::uint64_t>(std::floor(step / unit));
-  const auto increment_units = static_cast<std::uint64_t>(std::fabs(increment) / unit);
-  if (room < step_units + 1) return run;
-  run.steps = (room - step_units - 1) / increment_units + 1;
+  if (increment == direction * step) run.steps = ExactMoves(candidate, step);
+  if (run.steps == 0) run.steps = MovesInsideBinade(std::fabs(candidate), step, increment);
   return run;
 }
 
