@@ -60,6 +60,19 @@ struct Scanned {
   std::int64_t exponent = 0;
 };
 
+// The exponent whose "e" or "E" is at pos: its optional sign and digits, with pos left after
+// them; no digits read as 0. Reading stops right after the digit that brings the exponent to 500
+// or more; a digit after it is a stray character.
+std::int64_t ScanExponent(std::u16string_view text, std::size_t& pos) {
+  const std::size_t end = text.size();
+  ++pos;
+  bool negative = false;
+  if (pos < end && (text[pos] == u'+' || text[pos] == u'-')) negative = text[pos++] == u'-';
+  std::int64_t exponent = 0;
+  while (pos < end && IsDigit(text[pos]) && exponent < 500) exponent = exponent * 10 + (text[pos++] - u'0');
+  return negative ? -exponent : exponent;
+}
+
 std::optional<Scanned> Scan(std::u16string_view text) {
   Scanned s;
   std::size_t pos = 0;
@@ -81,19 +94,7 @@ std::optional<Scanned> Scan(std::u16string_view text) {
   }
   if (s.integer_digits.empty() && !has_point) return std::nullopt;
 
-  if (pos < end && (text[pos] == u'e' || text[pos] == u'E')) {
-    ++pos;
-    bool exponent_negative = false;
-    if (pos < end && (text[pos] == u'+' || text[pos] == u'-')) {
-      exponent_negative = text[pos++] == u'-';
-    }
-    // Reading stops right after the digit that brings the exponent to 500 or more; a digit
-    // after it is a stray character.
-    while (pos < end && IsDigit(text[pos]) && s.exponent < 500) {
-      s.exponent = s.exponent * 10 + (text[pos++] - u'0');
-    }
-    if (exponent_negative) s.exponent = -s.exponent;
-  }
+  if (pos < end && (text[pos] == u'e' || text[pos] == u'E')) s.exponent = ScanExponent(text, pos);
   while (pos < end && text[pos] == u' ') ++pos;
   if (pos != end) return std::nullopt;
   return s;
