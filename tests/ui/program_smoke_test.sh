@@ -19,21 +19,20 @@ stop_selection_owners() {
   selection_owners=()
 }
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "$pid" ] && end_process "$pid"
   stop_selection_owners
   stop_virtual_display
 }
 trap cleanup EXIT
 visible() { xdotool search --onlyvisible --name '^Quenlor$' 2>/dev/null | wc -l; }
+visible_is() { [ "$(visible)" -eq "$1" ]; }
 wait_for_windows() {
-  local i
-  for i in $(seq 1 200); do
-    [ "$(visible)" -eq "$1" ] && return 0
-    sleep 0.05
-  done
-  echo "expected $1 window(s) named Quenlor, saw $(visible)"
+  retry_for 10 visible_is "$1" && return 0
+  echo "expected $1 window(s) named Quenlor within 10 s, saw $(visible)"
   return 1
 }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+selection_holds() { [ "$(timeout 2 xclip -o -selection "$1" 2>/dev/null)" = "$2" ]; }
 
 # Starts the program and works its window by keys; leaves its process id in pid. Arguments
 # go on the program's command line, which it must ignore.
@@ -64,12 +63,8 @@ exercise() {
 
 # Ends the program's run and checks its exit code.
 expect_exit_code() {
-  local i status
-  for i in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$pid" 2>/dev/null; then
+  local status
+  if ! retry_for 5 ended "$pid"; then
     echo "the program is still running 5 s after its window went"
     return 1
   fi
@@ -90,8 +85,8 @@ middle_click_pastes_nothing() {
   for selection in primary clipboard; do
     printf x | xclip -quiet -selection "$selection" >/dev/null 2>&1 &
     selection_owners+=($!)
+    retry_for 10 selection_holds "$selection" x || { echo "the $selection selection holds no x after 10 s"; exit 1; }
   done
-  sleep 0.2
   xdotool mousemove --window "$window" 176 85 click 2
   sleep 0.5
   [ "$(visible)" -eq 1 ] || { echo "a middle click pasted into field 2"; exit 1; }
