@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -20,16 +21,30 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kTimeout = std::chrono::seconds(20);
 constexpr auto kSettle = std::chrono::seconds(1);
+constexpr auto kStopTimeout = std::chrono::seconds(5);
 
 bool Exited(pid_t child) {
   int status = 0;
-  return waitpid(child, &status, WNOHANG) == child;
+  const pid_t reaped = waitpid(child, &status, WNOHANG);
+  return reaped == child || (reaped < 0 && errno == ECHILD);
 }
 
+// Ends the program: SIGTERM, and SIGKILL where it has not ended a few seconds later, so that a
+// program that ignores the first never holds the measurement up.
 void Stop(pid_t child) {
   kill(child, SIGTERM);
-  int status = 0;
-  waitpid(child, &status, 0);
+  const Clock::time_point deadline = Clock::now() + kStopTimeout;
+  while (!Exited(child)) {
+    if (Clock::now() >= deadline) {
+      std::fprintf(stderr, "map_timer: the program did not end within %lld s of SIGTERM; killed\n",
+                   static_cast<long long>(kStopTimeout.count()));
+      kill(child, SIGKILL);
+      int status = 0;
+      waitpid(child, &status, 0);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // VmHWM in kB, or -1 when the process has no memory left to report.
