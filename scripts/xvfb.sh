@@ -5,73 +5,70 @@
 # a server or window manager that is not up by then fails the start, saying why. Also the waits
 # of the scripts that use it: retry_for and end_process, each with its limit.
 start_virtual_display() {
-  local limit=${XVFB_START_SECONDS:-10}
-  local steps=$((limit * 20)) i display=""
+  local limit=${XVFB_START_SECONDS:-10} display=""
   XVFB_DIR=$(mktemp -d)
   : >"$XVFB_DIR/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$XVFB_DIR/display" >"$XVFB_DIR/log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$XVFB_DIR/display" >"$XVFB_DIR/Xvfb.log" 2>&1 &
   XVFB_PID=$!
-  # The number comes with its line end once the server takes connections.
-  for ((i = 0; i < steps; i++)); do
-    if IFS= read -r display <"$XVFB_DIR/display" && [[ $display =~ ^[0-9]+$ ]]; then break; fi
-    display=""
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [ -z "$display" ]; then
-    if kill -0 "$XVFB_PID" 2>/dev/null; then
-      echo "xvfb.sh: Xvfb named no display within $limit s" >&2
-    else
-      echo "xvfb.sh: Xvfb ended before it named a display" >&2
-    fi
-    sed 's/^/  Xvfb: /' "$XVFB_DIR/log" | tail -n 20 >&2
-    stop_virtual_display
-    return 1
-  fi
+  await_start Xvfb "$XVFB_PID" "$limit" "name a display" named_display || return 1
   export DISPLAY=":$display"
   [ "${1:-}" = "--no-window-manager" ] && return 0
 
-  command -v wmctrl >/dev/null || { echo "xvfb.sh: wmctrl is needed to see openbox come up" >&2; stop_virtual_display; return 1; }
+  if ! command -v wmctrl >/dev/null; then
+    echo "xvfb.sh: wmctrl is needed to see openbox come up" >&2
+    stop_virtual_display
+    return 1
+  fi
   openbox >"$XVFB_DIR/openbox.log" 2>&1 &
   WM_PID=$!
-  for ((i = 0; i < steps; i++)); do
-    wmctrl -m >/dev/null 2>&1 && return 0
-    kill -0 "$WM_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$WM_PID" 2>/dev/null; then
-    echo "xvfb.sh: openbox did not take over display $DISPLAY within $limit s" >&2
+  await_start openbox "$WM_PID" "$limit" "take over display $DISPLAY" wmctrl -m
+}
+
+# Xvfb writes the display's number, with its line end, once it takes connections; read into
+# the caller's display.
+named_display() { IFS= read -r display <"$XVFB_DIR/display" && [[ $display =~ ^[0-9]+$ ]]; }
+
+# Waits until the check passes, while the process NAME runs, for SECONDS at most. Where it does
+# not, says whether the process ended or kept on without getting there, shows the end of its log
+# and stops the display. Usage: await_start NAME PID SECONDS GOAL CHECK [ARGS...]
+await_start() {
+  local name=$1 pid=$2 seconds=$3 goal=$4
+  shift 4
+  retry_for "$seconds" ready_or_ended "$pid" "$@" && "$@" >/dev/null 2>&1 && return 0
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "xvfb.sh: $name did not $goal within $seconds s" >&2
   else
-    echo "xvfb.sh: openbox ended before it took over display $DISPLAY" >&2
+    echo "xvfb.sh: $name ended before it could $goal" >&2
   fi
-  sed 's/^/  openbox: /' "$XVFB_DIR/openbox.log" | tail -n 20 >&2
+  sed "s/^/  $name: /" "$XVFB_DIR/$name.log" | tail -n 20 >&2
   stop_virtual_display
   return 1
+}
+ready_or_ended() {
+  local pid=$1
+  shift
+  "$@" >/dev/null 2>&1 || ! kill -0 "$pid" 2>/dev/null
 }
 
 # Runs a check every 50 ms until it passes, for SECONDS at most; fails if it never passed.
 # Usage: retry_for SECONDS COMMAND [ARGS...]
 retry_for() {
-  local seconds=$1 i
+  local deadline=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000))
   shift
-  for ((i = 0; i < seconds * 20; i++)); do
-    "$@" && return 0
+  until "$@"; do
+    ((${EPOCHREALTIME//[!0-9]/} < deadline)) || return 1
     sleep 0.05
   done
-  return 1
 }
 
 # Ends one of this shell's processes: TERM, then KILL if it is still there after 5 s.
 end_process() {
-  local pid=$1 i
+  local pid=$1
   kill "$pid" 2>/dev/null || return 0
-  for ((i = 0; i < 100; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -KILL "$pid" 2>/dev/null || true
+  retry_for 5 ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }
+ended() { ! kill -0 "$1" 2>/dev/null; }
 
 stop_virtual_display() {
   [ -n "${WM_PID:-}" ] && end_process "$WM_PID"

@@ -31,7 +31,6 @@ wait_for_windows() {
   echo "expected $1 window(s) named Quenlor within 10 s, saw $(visible)"
   return 1
 }
-ended() { ! kill -0 "$1" 2>/dev/null; }
 selection_holds() { [ "$(timeout 2 xclip -o -selection "$1" 2>/dev/null)" = "$2" ]; }
 
 # Starts the program and works its window by keys; leaves its process id in pid. Arguments
@@ -85,7 +84,8 @@ middle_click_pastes_nothing() {
   for selection in primary clipboard; do
     printf x | xclip -quiet -selection "$selection" >/dev/null 2>&1 &
     selection_owners+=($!)
-    retry_for 10 selection_holds "$selection" x || { echo "the $selection selection holds no x after 10 s"; exit 1; }
+    retry_for 10 selection_holds "$selection" x ||
+      { echo "the $selection selection holds no x after 10 s"; exit 1; }
   done
   xdotool mousemove --window "$window" 176 85 click 2
   sleep 0.5
