@@ -2,6 +2,7 @@
 
 #include "ui/application.h"
 #include "ui/main_form.h"
+#include "ui/program_start.h"
 
 // The program reads no command line: Qt is handed the program's name only.
 int main(int /*argc*/, char* argv[]) {

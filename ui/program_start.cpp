@@ -1,4 +1,4 @@
-#include "ui/application.h"
+#include "ui/program_start.h"
 
 #include <QFileInfo>
 

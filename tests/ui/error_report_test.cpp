@@ -10,6 +10,7 @@
 #include "box_watcher.h"
 #include "shown_form.h"
 #include "ui/amount_edit.h"
+#include "ui/program_start.h"
 
 namespace {
 
