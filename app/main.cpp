@@ -8,6 +8,7 @@
 int main(int /*argc*/, char* argv[]) {
   ui::Application application(argv[0] != nullptr ? argv[0] : "Quenlor");
   return ui::RunApplication(application, [&application] {
-    return std::make_unique<ui::TForm1>([&application](const calc::CalcError& error) { application.ShowException(error); });
+    return std::make_unique<ui::TForm1>(
+        [&application](const calc::CalcError& error) { application.ShowException(error); });
   });
 }

@@ -43,7 +43,8 @@ TEST(FirstReaching, FindsTheFirstIndexFromEveryGuessInsideTheRange) {
         const std::optional<std::uint64_t> expected =
             threshold <= last ? std::optional<std::uint64_t>(threshold) : std::nullopt;
         ASSERT_EQ(expected, found) << "last " << last << ", threshold " << threshold << ", guess " << guess;
-        ASSERT_FALSE(reaches.outside) << "last " << last << ", threshold " << threshold << ", guess " << guess;
+        ASSERT_FALSE(reaches.outside)
+            << "last " << last << ", threshold " << threshold << ", guess " << guess;
         EXPECT_LE(reaches.evaluations, Bound(guess, std::min(threshold, last)))
             << "last " << last << ", threshold " << threshold << ", guess " << guess;
       }

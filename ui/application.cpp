@@ -62,7 +62,9 @@ void Application::ShowException(std::exception_ptr error) {
   ShowErrorBox(Title(), DescribeError(error).text, owner);
 }
 
-void Application::ShowException(const calc::CalcError& error) { ShowException(std::make_exception_ptr(error)); }
+void Application::ShowException(const calc::CalcError& error) {
+  ShowException(std::make_exception_ptr(error));
+}
 
 QString Application::Title() const { return DefaultTitle(applicationFilePath()); }
 

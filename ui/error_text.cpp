@@ -54,7 +54,8 @@ QString TypeName(const std::exception& error) {
   int status = 0;
   const std::unique_ptr<char, void (*)(void*)> name(
       abi::__cxa_demangle(typeid(error).name(), nullptr, nullptr, &status), std::free);
-  return QString::fromLatin1(status == 0 ? name.get() : typeid(error).name()).section(QStringLiteral("::"), -1);
+  return QString::fromLatin1(status == 0 ? name.get() : typeid(error).name())
+      .section(QStringLiteral("::"), -1);
 }
 
 ErrorDescription Described(const QString& class_name, const QString& message) {

@@ -14,9 +14,10 @@ namespace {
 void ShowFatalStartError(std::exception_ptr error) {
   const ErrorDescription description = DescribeError(error);
   const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-  ShowErrorBox(QStringLiteral("Application Error"),
-               QStringLiteral("Exception %1 in module %2.\n%3").arg(description.class_name, module, description.text),
-               nullptr);
+  ShowErrorBox(
+      QStringLiteral("Application Error"),
+      QStringLiteral("Exception %1 in module %2.\n%3").arg(description.class_name, module, description.text),
+      nullptr);
 }
 
 }  // namespace
