@@ -84,7 +84,9 @@ std::optional<Scanned> Scan(std::u16string_view text) {
   };
 
   while (pos < end && text[pos] == u' ') ++pos;
-  if (pos < end && (text[pos] == u'+' || text[pos] == u'-')) s.sign = text[pos++] == u'-' ? Sign::kNegative : Sign::kPositive;
+  if (pos < end && (text[pos] == u'+' || text[pos] == u'-')) {
+    s.sign = text[pos++] == u'-' ? Sign::kNegative : Sign::kPositive;
+  }
   s.integer_digits = run_of_digits();
   bool has_point = false;
   if (pos < end && text[pos] == u'.') {

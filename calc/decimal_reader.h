@@ -3,7 +3,6 @@
 #include <optional>
 #include <string_view>
 
-#include "calc/decimal_rounding.h"  // the exact path, which tests check the fast one against
 #include "calc/extended.h"
 
 namespace calc::detail {

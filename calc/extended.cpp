@@ -44,7 +44,9 @@ Extended Extended::SumOfOthers(Extended a, Extended b, bool subtract) {
     return a.IsFinite() ? Infinity(b_negative) : a;
   }
   if (b.IsZero()) return a.IsZero() ? Zero(a_negative && b_negative) : a;
-  if (a.IsZero()) return Extended(SignField(b_negative) | static_cast<std::uint32_t>(b.BiasedExponent()), b.significand_);
+  if (a.IsZero()) {
+    return Extended(SignField(b_negative) | static_cast<std::uint32_t>(b.BiasedExponent()), b.significand_);
+  }
   if (a_negative == b_negative) return AddMagnitudes(a_negative, a.Unpack(), b.Unpack());
   return SubtractMagnitudes(a_negative, a.Unpack(), b.Unpack());
 }

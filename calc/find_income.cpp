@@ -132,7 +132,8 @@ std::optional<Amount> FirstReachingOnRun(const Run& run, int direction, Amount t
 // call for each would cost more than the walk itself takes.
 // first_tax, where given, is YearTax(candidate), known beforehand.
 [[gnu::always_inline]] inline detail::Stretch WalkStraightInline(Amount candidate, int direction, Amount step,
-                                                                  Amount target, const Amount* first_tax = nullptr) {
+                                                                 Amount target,
+                                                                 const Amount* first_tax = nullptr) {
   for (int pass = 1;; ++pass) {
     const Amount tax = first_tax != nullptr ? *first_tax : YearTax(candidate);
     first_tax = nullptr;  // it is the first candidate's only, not that of a run's end

@@ -13,6 +13,7 @@
 
 #include "calc/amount_text.h"
 #include "calc/decimal_reader.h"
+#include "calc/decimal_rounding.h"
 #include "native_x87.h"
 #include "test_support.h"
 
@@ -316,7 +317,8 @@ TEST(CorrectRounding, FastPathAgreesWithTheExactPath) {
     digits[0] = static_cast<char>('1' + random() % 9);
     const int scale = static_cast<int>(random() % 55) - 27;
     const std::string text = digits + "e" + std::to_string(scale);
-    const std::optional<calc::Extended> exact = calc::detail::RoundDecimalExactly(digits, scale, calc::Sign::kPositive);
+    const std::optional<calc::Extended> exact =
+        calc::detail::RoundDecimalExactly(digits, scale, calc::Sign::kPositive);
     ASSERT_TRUE(exact.has_value());
     ASSERT_EQ(exact->ToParts(), CoreRead(text).value()) << text;
   }

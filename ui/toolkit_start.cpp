@@ -44,8 +44,6 @@ ToolkitStart::ToolkitStart(const char* program_path) {
   qInstallMessageHandler(ReportStartFailure);
 }
 
-ToolkitStart::~ToolkitStart() { Release(); }
-
 void ToolkitStart::Release() {
   const QtMessageHandler previous = qInstallMessageHandler(nullptr);
   if (previous != ReportStartFailure) qInstallMessageHandler(previous);

@@ -17,7 +17,6 @@ class ToolkitStart {
   explicit ToolkitStart(const char* program_path);
   ToolkitStart(const ToolkitStart&) = delete;
   ToolkitStart& operator=(const ToolkitStart&) = delete;
-  ~ToolkitStart();
 
   int& ArgumentCount() { return count_; }
   char** Arguments() { return values_; }
