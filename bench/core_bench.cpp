@@ -55,15 +55,14 @@ void RunOperation(benchmark::State& state, Operation operation) {
     benchmark::ClobberMemory();
   }
   Check(results[0] == results[0], state, "NaN result");
-  state.counters["per_op"] =
-      benchmark::Counter(kOperands, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_op"] = benchmark::Counter(
+      kOperands, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void AddOperations(std::vector<BenchCase>& cases) {
   auto add = [&](const char* name, double (*operation)(Extended, Extended)) {
-    cases.push_back({std::string("Extended/") + name, [operation](benchmark::State& state) {
-                       RunOperation(state, operation);
-                     }});
+    cases.push_back({std::string("Extended/") + name,
+                     [operation](benchmark::State& state) { RunOperation(state, operation); }});
   };
   add("add", [](Extended a, Extended b) { return (a + b).RoundToDouble(); });
   add("subtract", [](Extended a, Extended b) { return (a - b).RoundToDouble(); });

@@ -12,7 +12,9 @@ constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 Extended DefaultNaN() { return Extended::FromEncoding(kDefaultNaNSignExponent, kDefaultNaNSignificand); }
 
 // A NaN operand passes through as a quiet NaN.
-Extended Quiet(Extended nan) { return Extended::FromEncoding(nan.SignExponent(), nan.Significand() | kQuietBit); }
+Extended Quiet(Extended nan) {
+  return Extended::FromEncoding(nan.SignExponent(), nan.Significand() | kQuietBit);
+}
 
 }  // namespace
 
@@ -116,7 +118,7 @@ Extended::Parts Extended::ToParts() const {
 Extended Extended::RoundToInteger() const {
   if (IsNaN()) return Quiet(*this);
   if (!IsFinite() || IsZero()) return *this;
-  if (BiasedExponent() == 0) return Zero(SignBit());  // subnormals lie far below one half
+  if (BiasedExponent() == 0) return Zero(SignBit());       // subnormals lie far below one half
   const std::int32_t exponent = BiasedExponent() - kBias;  // the value lies in [2^exponent, 2^(exponent+1))
   if (exponent >= 63) return *this;                        // no fraction bits
   if (exponent < -1) return Zero(SignBit());

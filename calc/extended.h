@@ -91,10 +91,14 @@ class Extended {
 
   constexpr std::int32_t BiasedExponent() const { return sign_exponent_ & 0x7FFF; }
   constexpr bool IsZero() const { return BiasedExponent() == 0 && significand_ == 0; }
-  constexpr bool IsNormal() const { return static_cast<std::uint32_t>(BiasedExponent() - 1) < kMaxBiasedExponent - 1; }
+  constexpr bool IsNormal() const {
+    return static_cast<std::uint32_t>(BiasedExponent() - 1) < kMaxBiasedExponent - 1;
+  }
   static constexpr std::uint32_t SignField(bool negative) { return negative ? kSignBit : 0u; }
   static constexpr Extended Zero(bool negative) { return Extended(SignField(negative), 0); }
-  static constexpr Extended Infinity(bool negative) { return Extended(SignField(negative) | kMaxBiasedExponent, kIntegerBit); }
+  static constexpr Extended Infinity(bool negative) {
+    return Extended(SignField(negative) | kMaxBiasedExponent, kIntegerBit);
+  }
 
   // Nearest, ties to even: extra holds the bits below the significand's last bit, its bit 0
   // standing also for anything non-zero further down.
@@ -132,7 +136,8 @@ class Extended {
   static Extended Sum(Extended a, Extended b, bool subtract) {
     const bool a_negative = a.SignBit();
     const bool b_negative = b.SignBit() != subtract;
-    if (!a.IsNormal() || !b.IsNormal()) [[unlikely]] return SumOfOthers(a, b, subtract);
+    if (!a.IsNormal() || !b.IsNormal()) [[unlikely]]
+      return SumOfOthers(a, b, subtract);
     const Unpacked x{a.BiasedExponent(), a.significand_};
     const Unpacked y{b.BiasedExponent(), b.significand_};
     return a_negative == b_negative ? AddMagnitudes(a_negative, x, y) : SubtractMagnitudes(a_negative, x, y);
@@ -175,7 +180,8 @@ constexpr Extended::Extended(double value) {
   const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponent != 0 && exponent != 0x7FF) [[likely]] {
-    *this = Extended(sign | static_cast<std::uint32_t>(exponent - 1023 + kBias), kIntegerBit | (fraction << 11));
+    *this =
+        Extended(sign | static_cast<std::uint32_t>(exponent - 1023 + kBias), kIntegerBit | (fraction << 11));
   } else if (exponent == 0x7FF) {
     // An infinity, or a NaN, which loading makes quiet.
     const std::uint64_t quiet = fraction != 0 ? std::uint64_t{1} << 62 : 0;
@@ -263,13 +269,15 @@ inline Extended Extended::Quotient(bool negative, Unpacked a, Unpacked b) {
 }
 
 inline Extended operator*(Extended a, Extended b) {
-  if (!a.IsNormal() || !b.IsNormal()) [[unlikely]] return Extended::ProductOfOthers(a, b);
+  if (!a.IsNormal() || !b.IsNormal()) [[unlikely]]
+    return Extended::ProductOfOthers(a, b);
   return Extended::Product(a.SignBit() != b.SignBit(), {a.BiasedExponent(), a.significand_},
                            {b.BiasedExponent(), b.significand_});
 }
 
 inline Extended operator/(Extended a, Extended b) {
-  if (!a.IsNormal() || !b.IsNormal()) [[unlikely]] return Extended::QuotientOfOthers(a, b);
+  if (!a.IsNormal() || !b.IsNormal()) [[unlikely]]
+    return Extended::QuotientOfOthers(a, b);
   return Extended::Quotient(a.SignBit() != b.SignBit(), {a.BiasedExponent(), a.significand_},
                             {b.BiasedExponent(), b.significand_});
 }
@@ -287,7 +295,7 @@ constexpr bool operator<(Extended a, Extended b) {
   // The encoding orders magnitudes: exponent first, then significand.
   const bool same = a.sign_exponent_ == b.sign_exponent_ && a.significand_ == b.significand_;
   const bool a_smaller = a.BiasedExponent() != b.BiasedExponent() ? a.BiasedExponent() < b.BiasedExponent()
-                                                                   : a.significand_ < b.significand_;
+                                                                  : a.significand_ < b.significand_;
   return !same && a_smaller != a.SignBit();
 }
 
@@ -295,9 +303,11 @@ inline double Extended::RoundToDouble() const {
   // The double's biased exponent; 1 to 2046 is its normal range.
   const std::int32_t exponent = BiasedExponent() - kBias + 1023;
   // Zeros, subnormals, infinities and NaNs all lie outside that range too.
-  if (static_cast<std::uint32_t>(exponent - 1) >= 2046) [[unlikely]] return RoundToDoubleOfOthers();
+  if (static_cast<std::uint32_t>(exponent - 1) >= 2046) [[unlikely]]
+    return RoundToDoubleOfOthers();
   const std::uint64_t sign = SignBit() ? std::uint64_t{1} << 63 : 0;
-  const std::uint64_t mantissa = (significand_ >> 11) + (RoundsUp(significand_ >> 11, significand_ << 53) ? 1 : 0);
+  const std::uint64_t mantissa =
+      (significand_ >> 11) + (RoundsUp(significand_ >> 11, significand_ << 53) ? 1 : 0);
   // The integer bit lands in the exponent field, so a carry to 2^53 raises the exponent by one,
   // up to the infinity's encoding.
   return std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(exponent - 1) << 52) + mantissa));

@@ -83,7 +83,9 @@ constexpr QuotientRemainder DivideWide(std::uint64_t high, std::uint64_t low, st
   if (!std::is_constant_evaluated()) {
     std::uint64_t quotient = 0;
     std::uint64_t remainder = 0;
-    __asm__("divq %[divisor]" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), [divisor] "rm"(divisor));
+    __asm__("divq %[divisor]"
+            : "=a"(quotient), "=d"(remainder)
+            : "a"(low), "d"(high), [divisor] "rm"(divisor));
     return {quotient, remainder};
   }
 #endif

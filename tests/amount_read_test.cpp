@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
-#include <climits>
-
 #include <bit>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -199,7 +198,9 @@ std::string Show(const std::optional<Parts>& parts) {
 }
 
 #if QUENLOR_HAS_REFERENCE_READER
-::testing::AssertionResult ReadsLikeReference(const std::string& text) { return ReadsAs(text, ReferenceRead(text)); }
+::testing::AssertionResult ReadsLikeReference(const std::string& text) {
+  return ReadsAs(text, ReferenceRead(text));
+}
 #endif
 
 // A decimal digit string times a small factor, for building exact decimal expansions of
@@ -254,11 +255,14 @@ TEST(CorrectRounding, MidpointsWrittenInFullRoundToTheRightNeighbour) {
       {0x1234567890ABCDEFULL, -16445}, {0xDEADBEEFDEADBEEFULL, -16000},
   };
   for (const Midpoint& m : midpoints) {
-    const std::optional<Parts> lower =
-        m.significand == 0 ? Parts{0, 0, calc::Sign::kPositive} : Parts{m.significand, m.exponent, calc::Sign::kPositive};
+    const std::optional<Parts> lower = m.significand == 0
+                                           ? Parts{0, 0, calc::Sign::kPositive}
+                                           : Parts{m.significand, m.exponent, calc::Sign::kPositive};
     std::optional<Parts> upper = Parts{m.significand + 1, m.exponent, calc::Sign::kPositive};
     if (m.significand == UINT64_MAX) {
-      upper = m.exponent == 16320 ? std::nullopt : std::optional<Parts>(Parts{1ULL << 63, m.exponent + 1, calc::Sign::kPositive});
+      upper = m.exponent == 16320
+                  ? std::nullopt
+                  : std::optional<Parts>(Parts{1ULL << 63, m.exponent + 1, calc::Sign::kPositive});
     }
     const std::optional<Parts>& even = m.significand % 2 == 0 ? lower : upper;
 

@@ -36,7 +36,9 @@ Extended Encoded(bool negative, std::uint32_t biased_exponent, std::uint64_t sig
                                 significand);
 }
 
-int Uniform(Random& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+int Uniform(Random& random, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(random);
+}
 
 // Amounts as fields hold them, the schedules' rates and constants, and the products a tax
 // formula forms from them.
@@ -45,11 +47,16 @@ Extended CoreTypical(Random& random) {
   const double hundredths = std::floor(std::uniform_real_distribution<double>(0, scale)(random));
   const Extended amount(hundredths / 100 * (random() % 4 == 0 ? -1 : 1));
   switch (random() % 6) {
-    case 0: return Extended::FromParts(0xCCCCCCCCCCCCCCCDu, -68 + Uniform(random, 0, 2));
-    case 1: return Extended::FromParts(random() % 2 ? 0x999999999999999Au : 0xB333333333333333u, -65);
-    case 2: return Extended(static_cast<double>(Uniform(random, 0, 15000)));
-    case 3: return amount * Extended::FromParts(0xB333333333333333u, -65);
-    default: return amount;
+    case 0:
+      return Extended::FromParts(0xCCCCCCCCCCCCCCCDu, -68 + Uniform(random, 0, 2));
+    case 1:
+      return Extended::FromParts(random() % 2 ? 0x999999999999999Au : 0xB333333333333333u, -65);
+    case 2:
+      return Extended(static_cast<double>(Uniform(random, 0, 15000)));
+    case 3:
+      return amount * Extended::FromParts(0xB333333333333333u, -65);
+    default:
+      return amount;
   }
 }
 
@@ -57,11 +64,16 @@ Extended AnyDouble(Random& random) { return Extended(std::bit_cast<double>(rando
 
 Extended FullRange(Random& random) {
   switch (random() % 16) {
-    case 0: return Encoded(random() % 2, 0, random() >> Uniform(random, 0, 63));  // subnormal or zero
-    case 1: return Encoded(random() % 2, static_cast<std::uint32_t>(Uniform(random, 1, 64)), random());
-    case 2: return Encoded(random() % 2, static_cast<std::uint32_t>(Uniform(random, 32700, 32766)), random());
-    case 3: return Encoded(random() % 2, 0x7FFF, kIntegerBit);  // an infinity
-    default: return Encoded(random() % 2, static_cast<std::uint32_t>(Uniform(random, 0, 32766)), random());
+    case 0:
+      return Encoded(random() % 2, 0, random() >> Uniform(random, 0, 63));  // subnormal or zero
+    case 1:
+      return Encoded(random() % 2, static_cast<std::uint32_t>(Uniform(random, 1, 64)), random());
+    case 2:
+      return Encoded(random() % 2, static_cast<std::uint32_t>(Uniform(random, 32700, 32766)), random());
+    case 3:
+      return Encoded(random() % 2, 0x7FFF, kIntegerBit);  // an infinity
+    default:
+      return Encoded(random() % 2, static_cast<std::uint32_t>(Uniform(random, 0, 32766)), random());
   }
 }
 
@@ -75,8 +87,9 @@ Extended Runs(Random& random) {
     if (random() % 2 != 0) significand |= (std::uint64_t{1} << (length - 1) << 1) - 1;
     bit -= length;
   }
-  const std::uint32_t exponent = random() % 4 == 0 ? static_cast<std::uint32_t>(Uniform(random, 0, 32766))
-                                                   : static_cast<std::uint32_t>(16383 + Uniform(random, -70, 70));
+  const std::uint32_t exponent = random() % 4 == 0
+                                     ? static_cast<std::uint32_t>(Uniform(random, 0, 32766))
+                                     : static_cast<std::uint32_t>(16383 + Uniform(random, -70, 70));
   return Encoded(random() % 2, exponent, significand);
 }
 
@@ -88,7 +101,8 @@ Pair NearCancellation(Random& random) {
   const std::int64_t delta = static_cast<std::int64_t>(random() % 64) - 32;
   const std::uint32_t biased = a.SignExponent() & 0x7FFFu;
   if (biased == 0x7FFF) return {a, a};
-  const std::uint32_t shifted = biased == 0 ? 0 : std::min<std::uint32_t>(32766, biased + Uniform(random, -1, 1));
+  const std::uint32_t shifted =
+      biased == 0 ? 0 : std::min<std::uint32_t>(32766, biased + Uniform(random, -1, 1));
   const Extended b = Encoded(random() % 2, std::max<std::uint32_t>(shifted, biased == 0 ? 0 : 1),
                              a.Significand() + static_cast<std::uint64_t>(delta));
   return {a, b};
@@ -188,7 +202,8 @@ TEST_P(AgainstNative, RoundingToDoubleAndToIntegerAgree) {
       ASSERT_TRUE(test::SameAsNative(static_cast<long double>(stored), Extended(stored)))
           << "from double " << test::DescribeExtended(value);
       const long double integral = std::nearbyint(x);
-      ASSERT_TRUE(test::SameAsNative(integral, value.RoundToInteger())) << "to integer " << test::DescribeExtended(value);
+      ASSERT_TRUE(test::SameAsNative(integral, value.RoundToInteger()))
+          << "to integer " << test::DescribeExtended(value);
       if (integral >= -0x1p63L && integral < 0x1p63L) {
         ASSERT_EQ(static_cast<std::int64_t>(integral), value.RoundToInteger().ToInt64())
             << "to int64 " << test::DescribeExtended(value);
@@ -211,7 +226,8 @@ TEST(AgainstNativeFromParts, BuildsTheSameValues) {
     const long double magnitude = std::ldexp(static_cast<long double>(significand), exponent);
     // Only where the value is exactly representable, as FromParts requires.
     if (magnitude != 0 && std::ldexp(magnitude, -exponent) != static_cast<long double>(significand)) continue;
-    ASSERT_TRUE(test::SameAsNative(negative ? -magnitude : magnitude, built)) << significand << " * 2^" << exponent;
+    ASSERT_TRUE(test::SameAsNative(negative ? -magnitude : magnitude, built))
+        << significand << " * 2^" << exponent;
     if (significand != 0 || !negative) {
       const Extended::Parts parts = built.ToParts();
       ASSERT_EQ(built, Extended::FromParts(parts.significand, parts.exponent, parts.sign));

@@ -28,8 +28,8 @@ TEST(Extended, RoundsEveryOperationToSixtyFourBits) {
 TEST(Extended, RoundToDoubleIsNearestTiesToEven) {
   // 1 + 2^-53 lies halfway between 1 and the next double: ties to even gives 1.
   EXPECT_TRUE(test::SameBits(1.0, (Extended(1.0) + Extended::FromParts(1, -53)).RoundToDouble()));
-  EXPECT_TRUE(test::SameBits(1.0 + 0x1p-51,
-                             (Extended(1.0 + 0x1p-52) + Extended::FromParts(1, -53)).RoundToDouble()));
+  EXPECT_TRUE(
+      test::SameBits(1.0 + 0x1p-51, (Extended(1.0 + 0x1p-52) + Extended::FromParts(1, -53)).RoundToDouble()));
 }
 
 TEST(Extended, FromPartsReachesTheSubnormals) {

@@ -231,8 +231,8 @@ TEST(FindIncome, StalledResultsLieWithinTwoUnitsOfTheExactSolution) {
     // 100000, 5 % below zero.
     using calc::Extended;
     const Extended rate = *calc::detail::ReadExtended(negative ? u"0.05" : u"0.35");
-    const Extended exact = negative ? Extended(target) / rate
-                                    : (Extended(target) + Extended(28250.0) / Extended(3.0)) / rate;
+    const Extended exact =
+        negative ? Extended(target) / rate : (Extended(target) + Extended(28250.0) / Extended(3.0)) / rate;
     const double ulp = std::nextafter(std::fabs(income), INFINITY) - std::fabs(income);
     const Extended distance = Extended(income) - exact;
     ASSERT_TRUE(distance <= Extended(2 * ulp) && distance >= Extended(-2 * ulp))

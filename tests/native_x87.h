@@ -65,8 +65,8 @@ inline ::testing::AssertionResult SameAsNative(long double expected, calc::Exten
   if (reference.SignExponent() == actual.SignExponent() && reference.Significand() == actual.Significand()) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "native " << DescribeExtended(reference) << ", software "
-                                       << DescribeExtended(actual);
+  return ::testing::AssertionFailure()
+         << "native " << DescribeExtended(reference) << ", software " << DescribeExtended(actual);
 }
 
 #endif
@@ -75,11 +75,11 @@ inline ::testing::AssertionResult SameAsNative(long double expected, calc::Exten
 
 // Skips the test where the native type is not the x87 format rounding to 64 bits, and says why.
 #if QUENLOR_HAS_NATIVE_X87
-#define QUENLOR_REQUIRE_NATIVE_X87()                                                              \
-  do {                                                                                            \
-    if (!test::NativeRoundsToSixtyFourBits()) {                                                   \
-      GTEST_SKIP() << "the x87 precision control is not at 64 bits here: no native reference";    \
-    }                                                                                             \
+#define QUENLOR_REQUIRE_NATIVE_X87()                                                           \
+  do {                                                                                         \
+    if (!test::NativeRoundsToSixtyFourBits()) {                                                \
+      GTEST_SKIP() << "the x87 precision control is not at 64 bits here: no native reference"; \
+    }                                                                                          \
   } while (false)
 #else
 #define QUENLOR_REQUIRE_NATIVE_X87() \

@@ -16,10 +16,14 @@ namespace portable = calc::detail::portable;
 // below 2^64, dividends just below them, and runs of ones.
 std::uint64_t Draw(test::SeededRandom& random) {
   switch (random() % 4) {
-    case 0: return (std::uint64_t{1} << 63) + random() % 1024;
-    case 1: return ~std::uint64_t{0} - random() % 1024;
-    case 2: return ~std::uint64_t{0} << (random() % 64);
-    default: return random();
+    case 0:
+      return (std::uint64_t{1} << 63) + random() % 1024;
+    case 1:
+      return ~std::uint64_t{0} - random() % 1024;
+    case 2:
+      return ~std::uint64_t{0} << (random() % 64);
+    default:
+      return random();
   }
 }
 

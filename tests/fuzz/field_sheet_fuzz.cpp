@@ -59,8 +59,9 @@ FUZZ_TARGET(choices) {
                                      "', expected '" + calc::ToUtf8(expected) + "'");
   };
 
-  static const char16_t kKeys[] = {u'0', u'1', u'2', u'5', u'9', u'.', calc::kBackspace, calc::kEnter,
-                                   calc::kEscape, u'-', u'e', u' ', 3, 22, 24, 26, u'a'};
+  static const char16_t kKeys[] = {
+      u'0', u'1', u'2', u'5', u'9', u'.', calc::kBackspace, calc::kEnter, calc::kEscape, u'-', u'e',
+      u' ', 3,    22,   24,   26,   u'a'};
   constexpr unsigned kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
   for (int operation = 0; operation < 64 && !choices.Empty(); ++operation) {
     const int field = static_cast<int>(choices.Below(calc::kFieldCount)) + 1;
