@@ -1,3 +1,16 @@
+# The Debian packages each kind of work needs, one list each, and the installation of those that
+# are missing. The install stage of scripts/test installs every list at once.
+build_tools=(g++ cmake ninja-build make)
+core_test_packages=(libgtest-dev libgmock-dev locales python3)
+qt_packages=(qt6-base-dev fonts-wqy-zenhei fonts-dejavu-core)
+bench_packages=(libbenchmark-dev libx11-dev)
+# The virtual X server, its window manager, and the tools that drive and read a real window.
+x_tools=(xvfb xauth openbox xdotool wmctrl xclip x11-utils)
+fuzz_packages=(clang libclang-rt-14-dev python3)
+package_tools=(dpkg-dev file lintian appstream desktop-file-utils man-db)
+platform_packages=(googletest qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64 wine
+  wine64)
+
 # Installs Debian packages that are missing, and only those; apt-get update runs only when
 # something has to be installed.
 ensure_packages() {
@@ -17,6 +30,7 @@ ensure_packages() {
 }
 
 # A locale with a decimal comma, for the test that the core never reads the process locale.
+# Only root can make one; elsewhere that test reports itself skipped.
 ensure_comma_locale() {
   if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then return 0; fi
   [ "$(id -u)" -eq 0 ] || return 0

@@ -50,14 +50,15 @@ ready_or_ended() {
   "$@" >/dev/null 2>&1 || ! kill -0 "$pid" 2>/dev/null
 }
 
-# Runs a check every 50 ms until it passes, for SECONDS at most; fails if it never passed.
-# Usage: retry_for SECONDS COMMAND [ARGS...]
+# Runs a check every poll_interval seconds until it passes, for SECONDS at most; fails if it
+# never passed. Usage: retry_for SECONDS COMMAND [ARGS...]
+poll_interval=0.05
 retry_for() {
   local deadline=$((${EPOCHREALTIME//[!0-9]/} + $1 * 1000000))
   shift
   until "$@"; do
     ((${EPOCHREALTIME//[!0-9]/} < deadline)) || return 1
-    sleep 0.05
+    sleep "$poll_interval"
   done
 }
 

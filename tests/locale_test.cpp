@@ -12,7 +12,9 @@ namespace {
 // A toolkit sets the C locale from the user's environment at start-up; in a locale with a
 // decimal comma, strtod and printf would read and write "1,5". The core must not notice.
 TEST(Locale, ACommaLocaleChangesNothing) {
-  const char* comma_locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
+  // glibc names, then the names of the Windows C runtime.
+  const char* comma_locales[] = {"de_DE.UTF-8", "de_DE.utf8",          "fr_FR.UTF-8",
+                                 "ru_RU.UTF-8", "German_Germany.1252", "deu"};
   const char* chosen = nullptr;
   for (const char* name : comma_locales) {
     if (std::setlocale(LC_ALL, name) != nullptr) {

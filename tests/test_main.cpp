@@ -10,6 +10,8 @@
 #include <cstring>
 
 #if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #else
 #include <thread>
@@ -63,6 +65,10 @@ int RunOnThread() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+  // Lines end in "\n" alone, as CTest's listing of the tests expects them.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   ::testing::InitGoogleTest(&argc, argv);
   const char* thread = std::getenv("QUENLOR_TEST_THREAD");
   if (thread != nullptr && std::strcmp(thread, "1") == 0) return RunOnThread();

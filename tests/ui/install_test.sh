@@ -4,6 +4,7 @@
 # and Debian look for them.
 set -euo pipefail
 build=$1
+icons=$(cd "$(dirname "$0")/../../ui/icons" && pwd)
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -15,7 +16,12 @@ gzip -t "$prefix/share/man/man1/quenlor.1.gz"
 expect share/doc/quenlor/copyright
 expect share/applications/org.quenlor.Quenlor.desktop
 expect share/metainfo/org.quenlor.Quenlor.metainfo.xml
-for size in 16 24 32 48 64 128 256; do expect "share/icons/hicolor/${size}x${size}/apps/org.quenlor.Quenlor.png"; done
+# Every size that scripts/make_icons.py draws.
+for drawn in "$icons"/quenlor-*.png; do
+  size=${drawn##*-}
+  size=${size%.png}
+  expect "share/icons/hicolor/${size}x${size}/apps/org.quenlor.Quenlor.png"
+done
 grep -q '^Categories=Utility;Calculator;$' "$prefix/share/applications/org.quenlor.Quenlor.desktop"
 grep -q '^Icon=org.quenlor.Quenlor$' "$prefix/share/applications/org.quenlor.Quenlor.desktop"
 grep -q '^Exec=Quenlor$' "$prefix/share/applications/org.quenlor.Quenlor.desktop"

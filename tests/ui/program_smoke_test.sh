@@ -76,21 +76,34 @@ expect_exit_code() {
   [ "$status" -eq "$1" ]
 }
 
-# The X selection holds "x", which no amount box may take: a middle click on field 2 (its centre
-# is at 176,85 in the window) changes nothing and raises no box. The same text pasted with
-# Shift+Insert does reach the box and fails there, which shows that the click was refused.
+# Makes this test the owner of an X selection holding TEXT, and waits until it does.
+own_selection() {
+  local selection=$1 text=$2
+  printf '%s' "$text" | xclip -quiet -selection "$selection" >/dev/null 2>&1 &
+  selection_owners+=($!)
+  retry_for 10 selection_holds "$selection" "$text" ||
+    { echo "the $selection selection holds no $text after 10 s"; exit 1; }
+}
+selection_is_not() { ! selection_holds "$1" "$2" && timeout 2 xclip -o -selection "$1" >/dev/null 2>&1; }
+
+# The X selections hold "x", which no amount box may take: a click and then a middle click on
+# field 2 (its centre is at 176,85 in the window) change nothing. Its text, copied out by keys
+# (End, Shift+Home, Ctrl+Insert), must be the old one: had the middle click pasted, the error
+# box would have taken those keys instead. The same x pasted with Shift+Insert over the
+# selected text does reach the box and fails there, which shows that the click was refused.
 middle_click_pastes_nothing() {
-  local selection
-  for selection in primary clipboard; do
-    printf x | xclip -quiet -selection "$selection" >/dev/null 2>&1 &
-    selection_owners+=($!)
-    retry_for 10 selection_holds "$selection" x ||
-      { echo "the $selection selection holds no x after 10 s"; exit 1; }
-  done
-  xdotool mousemove --window "$window" 176 85 click 2
-  sleep 0.5
-  [ "$(visible)" -eq 1 ] || { echo "a middle click pasted into field 2"; exit 1; }
+  local selection copied
+  for selection in primary clipboard; do own_selection "$selection" x; done
+  xdotool mousemove --window "$window" 176 85 click 1 click 2
+  xdotool key End shift+Home ctrl+Insert
+  retry_for 10 selection_is_not clipboard x ||
+    { echo "field 2's text did not reach the clipboard within 10 s"; exit 1; }
+  copied=$(timeout 2 xclip -o -selection clipboard)
+  [ "$copied" = "0.00" ] || { echo "a middle click pasted into field 2, which holds '$copied'"; exit 1; }
+  [ "$(visible)" -eq 1 ] || { echo "a middle click raised an error box"; exit 1; }
   echo "a middle click pasted nothing"
+  stop_selection_owners
+  own_selection clipboard x
   xdotool key shift+Insert
   wait_for_windows 2
   echo "Shift+Insert pasted the same text: the error box is up"

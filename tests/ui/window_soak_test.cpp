@@ -28,7 +28,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr qint64 kActionBoundMs = 500;  // a freeze, not slowness
+// A freeze, not slowness: the slowest of 3,000 actions takes about 15 ms, and under 40 ms with
+// three busy processes beside the soak on two cores.
+constexpr qint64 kActionBoundMs = 500;
 constexpr qint64 kRunBoundMs = 60'000;
 constexpr auto kHang = 10s;  // an action that has not returned by then never will
 const QSize kStartSize(659, 346);
@@ -409,6 +411,7 @@ TEST_F(WindowSoak, EveryBoxKeepsShowingItsFieldThroughRandomUse) {
   QElapsedTimer run;
   run.start();
   int done = 0;
+  qint64 slowest_ms = 0;
   for (; done < actions && run.elapsed() < kRunBoundMs; ++done) {
     const std::size_t boxes_before = boxes.seen().size();
     QElapsedTimer action;
@@ -416,6 +419,7 @@ TEST_F(WindowSoak, EveryBoxKeepsShowingItsFieldThroughRandomUse) {
     std::string failure = Act();
     QCoreApplication::processEvents();
     const qint64 took_ms = action.elapsed();
+    slowest_ms = std::max(slowest_ms, took_ms);
     log_.End();
     if (failure.empty()) failure = Check(boxes_before, took_ms);
     if (!failure.empty()) {
@@ -423,8 +427,8 @@ TEST_F(WindowSoak, EveryBoxKeepsShowingItsFieldThroughRandomUse) {
       return;
     }
   }
-  std::printf("Window soak: %d actions, %zu error boxes, %lld ms\n", done, boxes.seen().size(),
-              static_cast<long long>(run.elapsed()));
+  std::printf("Window soak: %d actions, %zu error boxes, %lld ms, the slowest action %lld ms\n", done,
+              boxes.seen().size(), static_cast<long long>(run.elapsed()), static_cast<long long>(slowest_ms));
 }
 
 }  // namespace
