@@ -1,0 +1,58 @@
+// The JavaScript half of the page's way into the core (the C++ half is page_binding.cpp), run
+// inside the module: description(), pastedText(text), pasteEdits(pasted, hasSelection), and the
+// Calculator, whose page object shows the texts the sheet writes (showText(field, text)) and
+// its error reports (reportError(caption, text)). Texts cross as UTF-16 code units, every unit
+// as it is, lone surrogates included.
+
+const KEY_OUTCOMES = ['browser', 'drop', 'erase-back'];
+
+function textAt(at, length) {
+  const units = HEAPU16.subarray(at >> 1, (at >> 1) + length);
+  let text = '';
+  for (let i = 0; i < units.length; i += 8192) text += String.fromCharCode.apply(null, units.subarray(i, i + 8192));
+  return text;
+}
+
+function given(at) {
+  return textAt(at, _quenlor_given_length());
+}
+
+// Calls use(at, length, ...) with each text copied into the module's memory for the call.
+function withTexts(texts, use) {
+  const places = texts.map((text) => {
+    const at = _malloc(2 * text.length + 2);
+    for (let i = 0; i < text.length; ++i) HEAPU16[(at >> 1) + i] = text.charCodeAt(i);
+    return at;
+  });
+  try {
+    return use(...places.flatMap((at, i) => [at, texts[i].length]));
+  } finally {
+    places.forEach((at) => _free(at));
+  }
+}
+
+Module['description'] = () => JSON.parse(given(_quenlor_description()));
+Module['pastedText'] = (clipboard) => withTexts([clipboard], (at, length) => given(_quenlor_pasted_text(at, length)));
+Module['pasteEdits'] = (pasted, hasSelection) =>
+  withTexts([pasted], (at, length) => _quenlor_paste_edits(at, length, hasSelection ? 1 : 0) !== 0);
+
+// The sheet behind the page's nine boxes; one a module. Its default texts are shown at once.
+Module['Calculator'] = class Calculator {
+  constructor(page) {
+    Module.page = page;
+    _quenlor_start();
+  }
+  keyDown(field, key, code, shift, ctrl, alt, meta) {
+    const modifiers = (shift ? 1 : 0) | (ctrl ? 2 : 0) | (alt ? 4 : 0) | (meta ? 8 : 0);
+    return KEY_OUTCOMES[withTexts([key, code], (...texts) => _quenlor_key_down(field, ...texts, modifiers))];
+  }
+  keyPress(field, key) {
+    return _quenlor_key_press(field, key);
+  }
+  userEdit(field, text) {
+    return withTexts([text], (at, length) => _quenlor_user_edit(field, at, length)) !== 0;
+  }
+  text(field) {
+    return given(_quenlor_text(field));
+  }
+};
