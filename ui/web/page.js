@@ -112,7 +112,15 @@
       },
     });
 
+    // A press anywhere but on OK, the inert window behind the report included, leaves the focus
+    // on OK, as a message box keeps it.
+    report.addEventListener('mousedown', (event) => {
+      if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
+    });
+    // The close event comes a moment after the report was answered: a report that came in
+    // between has taken over the focus it will give back.
     report.addEventListener('close', () => {
+      if (report.open || reportedFrom === null) return;
       if (waitingReports.length > 0) {
         showReport(...waitingReports.shift());
         return;
@@ -137,11 +145,17 @@
     }
 
     // Text that arrives without a key press of its own (a touch keyboard, an input method, a
-    // suggestion) is typed one character at a time, each through the filter.
+    // suggestion) is typed one character at a time, each judged by the filter against the text
+    // that the characters before it left, each one user edit. Written straight into the box:
+    // the input events of editing commands run from within another arrive only after it.
     function typeEach(element, field, text) {
       for (let i = 0; i < text.length; ++i) {
         const passed = calculator.keyPress(field, text.charCodeAt(i));
-        if (passed !== 0) insert(element, field, String.fromCharCode(passed));
+        if (passed === 0) continue;
+        const { selectionStart: start, selectionEnd: end, value } = element;
+        if (value.length - (end - start) >= element.maxLength) return;
+        element.setRangeText(String.fromCharCode(passed), start, end, 'end');
+        calculator.userEdit(field, element.value);
       }
     }
 
@@ -156,6 +170,11 @@
       });
       element.addEventListener('beforeinput', (event) => {
         if (inserting) return;
+        // The editing commands of the browser write even into a read-only box.
+        if (element.readOnly) {
+          event.preventDefault();
+          return;
+        }
         switch (event.inputType) {
           case 'insertText':
           case 'insertReplacementText': {
@@ -213,6 +232,10 @@
     }
 
     boxes.forEach((element, field) => bind(element, field));
+    // A press on the window's face leaves the focus where it is, as in a window.
+    form.addEventListener('mousedown', (event) => {
+      if (event.target === form) event.preventDefault();
+    });
     document.addEventListener('pointerup', () => {
       pointerFocus = false;
     });
