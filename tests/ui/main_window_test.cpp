@@ -18,10 +18,12 @@
 
 #include "box_watcher.h"
 #include "shown_form.h"
-#include "ui/amount_edit.h"
-#include "ui/help_memo.h"
-#include "ui/help_text.h"
-#include "ui/text_convert.h"
+#include "ui/form/font_roles.h"
+#include "ui/form/help_text.h"
+#include "ui/form/window_description.h"
+#include "ui/qt/amount_edit.h"
+#include "ui/qt/help_memo.h"
+#include "ui/qt/text_convert.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ class Window : public test::ShownForm {
  protected:
   void TearDown() override { QApplication::clipboard()->clear(); }
 
-  ui::AmountEdit* Edit(int field) const { return form->Edit(field); }
+  ui::qt::AmountEdit* Edit(int field) const { return form->Edit(field); }
   QString Text(int field) const { return Edit(field)->text(); }
   void Type(QWidget* widget, const char* keys) { QTest::keyClicks(widget, QString::fromLatin1(keys)); }
 
@@ -61,10 +63,21 @@ class Window : public test::ShownForm {
   test::BoxWatcher boxes;
 };
 
+QRect PlaceOf(const ui::form::Control& control) {
+  return QRect(control.place.left, control.place.top, control.place.width, control.place.height);
+}
+
+int PixelSizeOf(const ui::form::Control& control) {
+  return ui::form::StandInFor(control.font, ui::form::Platform::kLinux).pixel_size;
+}
+
+// Each widget against its entry in the window's description, which tests/form checks against
+// the described window.
 TEST_F(Window, HoldsEveryControlInItsPlaceWithItsTextAndFont) {
-  EXPECT_EQ(QStringLiteral("Form1"), form->objectName());
-  EXPECT_EQ(QStringLiteral("Quenlor"), form->windowTitle());
-  EXPECT_EQ(QSize(659, 346), form->size());
+  const ui::form::WindowDescription& window = ui::form::MainWindow();
+  EXPECT_EQ(ui::qt::ToQString(window.name), form->objectName());
+  EXPECT_EQ(ui::qt::ToQString(window.caption), form->windowTitle());
+  EXPECT_EQ(QSize(window.client.width, window.client.height), form->size());
   EXPECT_EQ(nullptr, form->layout());
   // A plain top-level window with the usual title bar buttons, and nothing in it but its twenty
   // controls: no menu, tool or status bar.
@@ -73,49 +86,36 @@ TEST_F(Window, HoldsEveryControlInItsPlaceWithItsTextAndFont) {
                               Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint}) {
     EXPECT_TRUE(form->windowFlags().testFlag(hint)) << hint;
   }
-  QStringList controls, expected_controls = {QStringLiteral("Memo1")};
-  for (int number = 1; number <= 10; ++number) {
-    expected_controls << QStringLiteral("Label%1").arg(number);
-    if (number <= 9) expected_controls << QStringLiteral("Edit%1").arg(number);
-  }
+  QStringList controls, expected_controls;
+  for (const ui::form::Control& control : window.controls)
+    expected_controls << ui::qt::ToQString(ui::form::ControlName(control));
   for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     controls << child->objectName();
   controls.sort();
   expected_controls.sort();
   EXPECT_EQ(expected_controls.join(u' ').toStdString(), controls.join(u' ').toStdString());
+  EXPECT_EQ(20, controls.size());
 
-  struct Box {
-    QRect place;
-    const char* text;
-    const char* caption;
-  };
-  const Box expected_boxes[] = {
-      {{124, 44, 105, 24}, "0.00", "1.已纳税款："},      {{124, 74, 105, 24}, "0.00", "2.应补税款："},
-      {{124, 104, 105, 22}, "0.00", "3.应纳税款："},     {{124, 134, 105, 22}, "0.00", "4.应税所得："},
-      {{124, 164, 105, 24}, "42000.00", "5.税前扣除："}, {{124, 194, 105, 24}, "0.00", "6.其它扣除："},
-      {{124, 224, 105, 22}, "42000.00", "7.含税收入："}, {{124, 252, 105, 24}, "0.00", "8.免税收入："},
-      {{124, 282, 105, 22}, "42000.00", "9.收入合计："},
-  };
   for (int field = 1; field <= 9; ++field) {
-    const Box& box = expected_boxes[field - 1];
-    auto* edit = form->findChild<ui::AmountEdit*>(QStringLiteral("Edit%1").arg(field));
+    const ui::form::Control& box = ui::form::Box(field);
+    auto* edit = form->findChild<ui::qt::AmountEdit*>(QStringLiteral("Edit%1").arg(field));
     ASSERT_EQ(Edit(field), edit) << field;
-    EXPECT_EQ(box.place, edit->geometry()) << field;
-    EXPECT_EQ(QString::fromLatin1(box.text), edit->text()) << field;
-    EXPECT_EQ(QString::fromUtf8(box.caption), edit->accessibleName()) << field;
+    EXPECT_EQ(PlaceOf(box), edit->geometry()) << field;
+    EXPECT_EQ(ui::qt::ToQString(box.text), edit->text()) << field;
+    EXPECT_EQ(ui::qt::ToQString(ui::form::CaptionOf(box)->text), edit->accessibleName()) << field;
     EXPECT_EQ(Qt::AlignRight, edit->alignment() & Qt::AlignHorizontal_Mask) << field;
-    EXPECT_EQ(15, edit->font().pixelSize()) << field;
+    EXPECT_EQ(PixelSizeOf(box), edit->font().pixelSize()) << field;
   }
 
-  // Captions stand at x 32 and size themselves to their text; field 7's is Label8.
-  const std::pair<int, int> caption_tops[] = {{1, 48},  {2, 78},  {3, 107}, {4, 137}, {5, 168},
-                                              {6, 198}, {8, 227}, {9, 256}, {10, 285}};
-  for (const auto& [number, top] : caption_tops) {
+  // Captions size themselves to their text; field 7's is Label8.
+  for (const ui::form::Control& control : window.controls) {
+    if (control.kind != ui::form::ControlKind::kLabel) continue;
+    const int number = control.number;
     QLabel* label = form->findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
     ASSERT_EQ(form->Label(number), label) << number;
-    EXPECT_EQ(QPoint(32, top), label->pos()) << number;
-    EXPECT_EQ(QSize(92, 16), label->size()) << number;
-    EXPECT_EQ(15, label->font().pixelSize()) << number;
+    EXPECT_EQ(PlaceOf(control), label->geometry()) << number;
+    EXPECT_EQ(ui::qt::ToQString(control.text), label->text()) << number;
+    EXPECT_EQ(PixelSizeOf(control), label->font().pixelSize()) << number;
     EXPECT_EQ(Qt::NoFocus, label->focusPolicy()) << number;
     EXPECT_FALSE(label->autoFillBackground());
   }
@@ -124,23 +124,23 @@ TEST_F(Window, HoldsEveryControlInItsPlaceWithItsTextAndFont) {
   QLabel* title = form->Label(7);
   EXPECT_EQ(QStringLiteral("Label7"), title->objectName());
   EXPECT_EQ(QString::fromUtf8("说\u3000\u3000明"), title->text());
-  EXPECT_EQ(QPoint(384, 8), title->pos());
-  EXPECT_EQ(QSize(128, 33), title->size());
   EXPECT_EQ(32, title->font().pixelSize());
   EXPECT_TRUE(title->font().styleStrategy() & QFont::PreferAntialias);
 
-  ui::HelpMemo* memo = form->findChild<ui::HelpMemo*>(QStringLiteral("Memo1"));
+  const ui::form::Control& help = *ui::form::FindControl(ui::form::ControlKind::kMemo, 1);
+  ui::qt::HelpMemo* memo = form->findChild<ui::qt::HelpMemo*>(QStringLiteral("Memo1"));
   ASSERT_EQ(form->Memo1(), memo);
-  EXPECT_EQ(QRect(280, 47, 345, 254), memo->geometry());
+  EXPECT_EQ(PlaceOf(help), memo->geometry());
   EXPECT_TRUE(memo->isReadOnly());
   EXPECT_EQ(QString::fromUtf8("说\u3000\u3000明"), memo->accessibleName());
   EXPECT_EQ(Qt::ScrollBarAlwaysOn, memo->verticalScrollBarPolicy());
   EXPECT_EQ(Qt::ScrollBarAlwaysOff, memo->horizontalScrollBarPolicy());
   EXPECT_EQ(QPlainTextEdit::WidgetWidth, memo->lineWrapMode());
   const QStringList lines = memo->toPlainText().split(u'\n');
-  ASSERT_EQ(ui::kHelpLineCount, lines.size());
-  for (int i = 0; i < ui::kHelpLineCount; ++i) {
-    EXPECT_EQ(ui::ToQString(ui::HelpLines()[static_cast<std::size_t>(i)]), lines[i]) << "line " << i + 1;
+  ASSERT_EQ(ui::form::kHelpLineCount, lines.size());
+  for (int i = 0; i < ui::form::kHelpLineCount; ++i) {
+    EXPECT_EQ(ui::qt::ToQString(ui::form::HelpLines()[static_cast<std::size_t>(i)]), lines[i])
+        << "line " << i + 1;
   }
 }
 
@@ -172,9 +172,9 @@ TEST_F(Window, CaptionsAndTheTitleShowTheirWholeText) {
 }
 
 TEST_F(Window, EachRowOfTheHelpTextStaysOnOneLine) {
-  ui::HelpMemo* memo = form->Memo1();
+  ui::qt::HelpMemo* memo = form->Memo1();
   const QTextDocument* document = memo->document();
-  ASSERT_EQ(ui::kHelpLineCount, document->blockCount());
+  ASSERT_EQ(ui::form::kHelpLineCount, document->blockCount());
   for (int i = 0; i < document->blockCount(); ++i) {
     EXPECT_EQ(1, document->findBlockByNumber(i).layout()->lineCount()) << "line " << i + 1;
   }
@@ -183,8 +183,8 @@ TEST_F(Window, EachRowOfTheHelpTextStaysOnOneLine) {
   QFont larger = memo->font();
   larger.setPixelSize(15);
   int widest = 0;
-  for (std::u16string_view line : ui::HelpLines())
-    widest = std::max(widest, QFontMetrics(larger).horizontalAdvance(ui::ToQString(line)));
+  for (std::u16string_view line : ui::form::HelpLines())
+    widest = std::max(widest, QFontMetrics(larger).horizontalAdvance(ui::qt::ToQString(line)));
   EXPECT_GT(widest, memo->viewport()->width() - 2 * static_cast<int>(document->documentMargin()));
 }
 
@@ -350,7 +350,7 @@ TEST_F(Window, AmountBoxesRefuseDropsAndTheHelpTextStaysCopyable) {
   QTest::mouseClick(Edit(2), Qt::MiddleButton, {}, Edit(2)->rect().center());
   EXPECT_EQ(QStringLiteral("0.00"), Text(2));
 
-  ui::HelpMemo* memo = form->Memo1();
+  ui::qt::HelpMemo* memo = form->Memo1();
   QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
   QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
@@ -431,7 +431,7 @@ TEST_F(Window, EachShortcutTheMenuShowsDoesItsCommand) {
   QTest::keySequence(Edit(2), erase);
   EXPECT_EQ(QStringLiteral("7.00"), Text(3));
 
-  ui::HelpMemo* memo = form->Memo1();
+  ui::qt::HelpMemo* memo = form->Memo1();
   memo->setFocus(Qt::TabFocusReason);
   memo->selectAll();
   QTest::keySequence(memo, copy);
@@ -508,7 +508,7 @@ TEST_F(Window, TabOrderRunsThroughTheHelpTextAndWrapsBothWays) {
   for (qsizetype i = 1; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(order[i], QApplication::focusWidget()) << "step " << i;
-    if (auto* edit = qobject_cast<ui::AmountEdit*>(order[i])) {
+    if (auto* edit = qobject_cast<ui::qt::AmountEdit*>(order[i])) {
       EXPECT_EQ(edit->text(), edit->selectedText()) << "step " << i;  // Tab selects the whole text
     }
   }
@@ -524,7 +524,7 @@ TEST_F(Window, ArrowsStayInsideTheFocusedControl) {
     QTest::keyClick(Edit(5), arrow);
     EXPECT_EQ(Edit(5), QApplication::focusWidget()) << arrow;
   }
-  ui::HelpMemo* memo = form->Memo1();
+  ui::qt::HelpMemo* memo = form->Memo1();
   memo->setFocus(Qt::TabFocusReason);
   QTest::keyClick(memo, Qt::Key_Down);
   QTest::keyClick(memo, Qt::Key_Down, Qt::ShiftModifier);
@@ -535,7 +535,7 @@ TEST_F(Window, ArrowsStayInsideTheFocusedControl) {
   QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("\u3000\u30001+2=3;")));
   QTest::keyClick(memo, Qt::Key_X);  // read-only: typing changes nothing
-  EXPECT_EQ(ui::kHelpLineCount, memo->toPlainText().split(u'\n').size());
+  EXPECT_EQ(ui::form::kHelpLineCount, memo->toPlainText().split(u'\n').size());
 }
 
 TEST_F(Window, AClickPlacesTheCaret) {
@@ -548,7 +548,7 @@ TEST_F(Window, AClickPlacesTheCaret) {
 TEST_F(Window, ResultBoxesTakeNoTypingButCanBeSelectedAndCopied) {
   QApplication::clipboard()->setText(QStringLiteral("5"));
   for (int field : {3, 4, 7, 9}) {
-    ui::AmountEdit* box = Edit(field);
+    ui::qt::AmountEdit* box = Edit(field);
     EXPECT_TRUE(box->isReadOnly()) << field;
     EXPECT_FALSE(box->hasFrame()) << field;
     EXPECT_EQ(Qt::StrongFocus, box->focusPolicy()) << field;

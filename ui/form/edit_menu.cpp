@@ -1,41 +1,42 @@
-#include "ui/edit_menu.h"
+#include "ui/form/edit_menu.h"
 
-#include <QKeySequence>
-#include <QMenu>
-
-namespace ui {
+namespace ui::form {
 
 namespace {
 
-void AddCommand(QMenu* menu, const char* name, const QString& text, const QKeySequence& shortcut,
-                const EditCommands::Command& command) {
-  QString label = text;
-  // Shown as the menu's shortcut column only: a real shortcut on the menu would compete with
-  // the box's own key handling.
-  if (!shortcut.isEmpty()) label += u'\t' + shortcut.toString(QKeySequence::NativeText);
-  QAction* action = menu->addAction(label);
-  action->setObjectName(QString::fromLatin1(name));
-  action->setEnabled(command.run && command.can_act);
-  if (command.run) QObject::connect(action, &QAction::triggered, menu, command.run);
-}
+using Key = ShownShortcut::Key;
+
+constexpr EditMenuEntry kEntries[] = {
+    {false, EditCommand::kUndo, u"&Undo", "edit-undo", {}},
+    {true, {}, {}, {}, {}},
+    {false, EditCommand::kCut, u"Cu&t", "edit-cut", {Key::kDelete, true, false}},
+    {false, EditCommand::kCopy, u"&Copy", "edit-copy", {Key::kInsert, false, true}},
+    {false, EditCommand::kPaste, u"&Paste", "edit-paste", {Key::kInsert, true, false}},
+    {false, EditCommand::kDelete, u"&Delete", "edit-delete", {Key::kDelete, false, false}},
+    {true, {}, {}, {}, {}},
+    {false, EditCommand::kSelectAll, u"Select &All", "select-all", {}},
+};
 
 }  // namespace
 
-QMenu* CreateEditMenu(QWidget* parent, const EditCommands& commands) {
-  auto* menu = new QMenu(parent);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  AddCommand(menu, "edit-undo", QMenu::tr("&Undo"), {}, commands.undo);
-  menu->addSeparator();
-  AddCommand(menu, "edit-cut", QMenu::tr("Cu&t"), QKeySequence(Qt::ShiftModifier | Qt::Key_Delete),
-             commands.cut);
-  AddCommand(menu, "edit-copy", QMenu::tr("&Copy"), QKeySequence(Qt::ControlModifier | Qt::Key_Insert),
-             commands.copy);
-  AddCommand(menu, "edit-paste", QMenu::tr("&Paste"), QKeySequence(Qt::ShiftModifier | Qt::Key_Insert),
-             commands.paste);
-  AddCommand(menu, "edit-delete", QMenu::tr("&Delete"), QKeySequence(Qt::Key_Delete), commands.erase);
-  menu->addSeparator();
-  AddCommand(menu, "select-all", QMenu::tr("Select &All"), {}, commands.select_all);
-  return menu;
+std::span<const EditMenuEntry> EditMenuEntries() { return kEntries; }
+
+bool CanAct(EditCommand command, const EditState& state) {
+  const bool editable = !state.read_only;
+  switch (command) {
+    case EditCommand::kUndo:
+      return editable && state.can_undo;
+    case EditCommand::kCut:
+    case EditCommand::kDelete:
+      return editable && state.has_selection;
+    case EditCommand::kCopy:
+      return state.has_selection;
+    case EditCommand::kPaste:
+      return editable && state.clipboard_has_text;
+    case EditCommand::kSelectAll:
+      return state.has_text && !state.all_selected;
+  }
+  return false;
 }
 
-}  // namespace ui
+}  // namespace ui::form

@@ -1,6 +1,6 @@
-#include "ui/help_text.h"
+#include "ui/form/help_text.h"
 
-namespace ui {
+namespace ui::form {
 
 // The rows are aligned with ASCII spaces and ideographic spaces (U+3000) for the window's
 // proportional font; no tabs. Line 3 has an ASCII "%", line 8 a full-width one (U+FF05); the
@@ -35,4 +35,13 @@ const std::array<std::u16string_view, kHelpLineCount>& HelpLines() {
   return kLines;
 }
 
-}  // namespace ui
+std::u16string HelpText(std::u16string_view line_break) {
+  std::u16string text(HelpLines().front());
+  for (std::size_t i = 1; i < HelpLines().size(); ++i) {
+    text += line_break;
+    text += HelpLines()[i];
+  }
+  return text;
+}
+
+}  // namespace ui::form

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
-namespace ui {
+namespace ui::form {
 
 constexpr int kHelpLineCount = 24;
 
@@ -11,4 +12,8 @@ constexpr int kHelpLineCount = 24;
 // entry a line.
 const std::array<std::u16string_view, kHelpLineCount>& HelpLines();
 
-}  // namespace ui
+// The lines as one text, each after the first following a line_break ("\n", or "\r\n" for a
+// control that wants it).
+std::u16string HelpText(std::u16string_view line_break);
+
+}  // namespace ui::form

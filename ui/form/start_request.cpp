@@ -1,10 +1,6 @@
-#include "ui/start_request.h"
+#include "ui/form/start_request.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-namespace ui {
+namespace ui::form {
 
 StartState StartStateFor(std::optional<int> show_command) {
   if (show_command == 3) return StartState::kMaximized;
@@ -12,14 +8,4 @@ StartState StartStateFor(std::optional<int> show_command) {
   return StartState::kNormal;
 }
 
-std::optional<int> ReadShowCommand() {
-#ifdef _WIN32
-  STARTUPINFOW info{};
-  info.cb = sizeof info;
-  GetStartupInfoW(&info);
-  if ((info.dwFlags & STARTF_USESHOWWINDOW) != 0) return info.wShowWindow;
-#endif
-  return std::nullopt;
-}
-
-}  // namespace ui
+}  // namespace ui::form

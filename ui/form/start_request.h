@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace ui {
+namespace ui::form {
 
 // The first state of the main window, as the program was asked to start.
 enum class StartState { kNormal, kMaximized, kMinimized };
@@ -11,8 +11,4 @@ enum class StartState { kNormal, kMaximized, kMinimized };
 // command, or none, gives the normal state.
 StartState StartStateFor(std::optional<int> show_command);
 
-// The show command the process was started with: on Windows from its start-up information
-// where the starter set one; elsewhere there is no such request.
-std::optional<int> ReadShowCommand();
-
-}  // namespace ui
+}  // namespace ui::form

@@ -1,7 +1,7 @@
-#include "ui/amount_edit.h"
+#include "ui/qt/amount_edit.h"
 
-#include <QAccessible>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -9,24 +9,29 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include "calc/key_codes.h"
-#include "ui/edit_menu.h"
-#include "ui/result_box_accessible.h"
-#include "ui/typed_key.h"
+#include "ui/form/edit_rules.h"
+#include "ui/qt/edit_menu.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/text_convert.h"
+#include "ui/qt/typed_key.h"
 
-namespace ui {
+namespace ui::qt {
 
-AmountEdit::AmountEdit(Kind kind, QWidget* parent) : QLineEdit(parent), kind_(kind) {
-  // The toolkit describes a box to assistive technology for good the first time it is asked,
-  // which can be while it is being built: the kind is known from the start.
-  static const bool described = (QAccessible::installFactory(&ResultBoxAccessible::Factory), true);
-  (void)described;
-  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  setAttribute(Qt::WA_InputMethodEnabled, false);
-  // A box holds at most 32767 code units, as an edit box does by default: the toolkit needs
-  // seconds to lay out a line of millions of characters, and the window would freeze on every
-  // key. Longer pastes are cut there; the cut text fails when read like any other.
-  setMaxLength(kMaxTextLength);
+namespace {
+
+// The toolkit keeps two pixels clear at either side of a line edit's text.
+constexpr int kHorizontalMargin = 2;
+
+}  // namespace
+
+AmountEdit::AmountEdit(const form::Control& box, QWidget* parent)
+    : QLineEdit(parent), result_(box.read_only), flat_border_(box.border == form::Border::kFlat) {
+  setObjectName(ToQString(form::ControlName(box)));
+  setFont(FontFor(box.font));
+  setGeometry(box.place.left, box.place.top, box.place.width, box.place.height);
+  setAlignment((box.alignment == form::Alignment::kRight ? Qt::AlignRight : Qt::AlignLeft) |
+               Qt::AlignVCenter);
+  setMaxLength(form::kMaxTextLength);
   // The selection shows only while the box has the focus, also when the window is inactive.
   QPalette colours = palette();
   colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Base));
@@ -34,39 +39,38 @@ AmountEdit::AmountEdit(Kind kind, QWidget* parent) : QLineEdit(parent), kind_(ki
                    colours.color(QPalette::Active, QPalette::Text));
   setPalette(colours);
   setAcceptDrops(false);
-  if (kind_ == Kind::kResult) {
-    setReadOnly(true);
-    setAttribute(Qt::WA_InputMethodEnabled, false);  // setReadOnly toggles it
-    setFrame(false);
-    // The border is painted over the frameless box; the text keeps clear of it.
-    setTextMargins(1, 1, 1, 1);
-  }
+  // Digits only would matter to typing, which a read-only box takes none of; the program's
+  // writes hold a "." and are never filtered.
+  setReadOnly(box.read_only);
+  setAttribute(Qt::WA_InputMethodEnabled, false);  // after setReadOnly, which sets it
+  setFrame(!flat_border_);
+  // A flat box has its border painted over the frameless box; the text keeps clear of it.
+  if (flat_border_) setTextMargins(1, 1, 1, 1);
+  setAccessibleName(ToQString(form::AccessibleName(box)));
+  setText(ToQString(box.text));
   connect(this, &QLineEdit::textEdited, this, &AmountEdit::userEdited);
 }
 
 void AmountEdit::SetKeyFilter(KeyFilter filter) { key_filter_ = std::move(filter); }
 
+void AmountEdit::ShowText(std::u16string_view text) {
+  if (ViewOf(this->text()) != text) setText(ToQString(text));
+}
+
 QRect AmountEdit::TextArea() const {
   QStyleOptionFrame option;
   initStyleOption(&option);
-  // The toolkit keeps two more pixels clear at either side of the text.
-  constexpr int kHorizontalMargin = 2;
   return style()
       ->subElementRect(QStyle::SE_LineEditContents, &option, this)
       .marginsRemoved(textMargins())
       .adjusted(kHorizontalMargin, 0, -kHorizontalMargin, 0);
 }
 
-void AmountEdit::ShowText(const QString& text) {
-  if (this->text() != text) setText(text);
-}
-
 void AmountEdit::PasteClipboard() {
   if (isReadOnly()) return;
   const QString clipboard = QGuiApplication::clipboard()->text();
-  qsizetype end = 0;
-  while (end < clipboard.size() && clipboard[end] != u'\r' && clipboard[end] != u'\n') ++end;
-  if (end > 0 || hasSelectedText()) insert(clipboard.left(end));
+  const std::u16string_view pasted = form::PastedText(ViewOf(clipboard));
+  if (form::PasteEdits(pasted, hasSelectedText())) insert(ToQString(pasted));
 }
 
 QVariant AmountEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -85,23 +89,27 @@ bool AmountEdit::event(QEvent* event) {
 }
 
 void AmountEdit::keyPressEvent(QKeyEvent* event) {
-  const TypedKey typed = ClassifyKeyPress(*event);
-  if (typed.kind == TypedKey::Kind::kNothing) {
+  using Kind = form::TypedKey::Kind;
+  const form::TypedKey typed = ClassifyKeyPress(*event);
+  if (typed.kind == Kind::kNothing) {
     event->accept();
     return;
   }
-  if (typed.kind == TypedKey::Kind::kCharacter && key_filter_) {
+  if (typed.kind == Kind::kCharacter && key_filter_) {
     if (key_filter_(typed.character) == 0) {
       event->accept();
       return;
     }
-    // A control code that passes acts as the Windows edit box acts on it: Ctrl+H erases,
-    // the others do nothing to a single-line box.
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier)) {
-      if (typed.character == calc::kBackspace && !isReadOnly()) backspace();
-      event->accept();
-      return;
+    switch (form::ActionOf(typed.character)) {
+      case form::TypedAction::kNothing:
+        event->accept();
+        return;
+      case form::TypedAction::kEraseBack:
+        if (!isReadOnly()) backspace();
+        event->accept();
+        return;
+      case form::TypedAction::kInsert:
+        break;  // the line edit inserts it as it does any typed text
     }
   }
   if (event->matches(QKeySequence::Paste)) {
@@ -138,24 +146,27 @@ void AmountEdit::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void AmountEdit::contextMenuEvent(QContextMenuEvent* event) {
-  const bool editable = !isReadOnly();
-  const bool selected = hasSelectedText();
-  EditCommands commands;
-  commands.undo = {[this] { undo(); }, editable && isUndoAvailable()};
-  commands.cut = {[this] { cut(); }, editable && selected};
-  commands.copy = {[this] { copy(); }, selected};
-  commands.paste = {[this] { PasteClipboard(); },
-                    editable && !QGuiApplication::clipboard()->text().isEmpty()};
-  commands.erase = {[this] { del(); }, editable && selected};
-  commands.select_all = {[this] { selectAll(); },
-                         !text().isEmpty() && selectedText().size() != text().size()};
-  CreateEditMenu(this, commands)->popup(event->globalPos());
+  form::EditState state;
+  state.read_only = isReadOnly();
+  state.can_undo = isUndoAvailable();
+  state.has_selection = hasSelectedText();
+  state.clipboard_has_text = !QGuiApplication::clipboard()->text().isEmpty();
+  state.has_text = !text().isEmpty();
+  state.all_selected = selectedText().size() == text().size();
+  EditActions actions;
+  actions.undo = [this] { undo(); };
+  actions.cut = [this] { cut(); };
+  actions.copy = [this] { copy(); };
+  actions.paste = [this] { PasteClipboard(); };
+  actions.erase = [this] { del(); };
+  actions.select_all = [this] { selectAll(); };
+  CreateEditMenu(this, state, actions)->popup(event->globalPos());
   event->accept();
 }
 
 void AmountEdit::paintEvent(QPaintEvent* event) {
   QLineEdit::paintEvent(event);
-  if (kind_ != Kind::kResult) return;
+  if (!flat_border_) return;
   QPainter painter(this);
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -165,4 +176,4 @@ void AmountEdit::dragEnterEvent(QDragEnterEvent* event) { event->ignore(); }
 void AmountEdit::dragMoveEvent(QDragMoveEvent* event) { event->ignore(); }
 void AmountEdit::dropEvent(QDropEvent* event) { event->ignore(); }
 
-}  // namespace ui
+}  // namespace ui::qt

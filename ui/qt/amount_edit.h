@@ -3,34 +3,35 @@
 #include <QLineEdit>
 #include <functional>
 
-namespace ui {
+#include "ui/form/sheet_binding.h"
+#include "ui/form/window_description.h"
+
+namespace ui::qt {
 
 // One amount box. It hands every typed character to its key filter first and drops those the
 // filter refuses; reports every change the user makes to its text (typing, deleting, cutting,
 // pasting, undoing) through userEdited; shows the program's texts through ShowText without
 // reporting them. The input method is off: keys arrive as plain characters. Text reaches it
 // only at the caret or over the selection: it takes no drops and no middle-click paste.
-class AmountEdit : public QLineEdit {
+class AmountEdit : public QLineEdit, public form::BoxView {
   Q_OBJECT
 
  public:
   // Gives the key back, or 0 to drop it.
   using KeyFilter = std::function<char16_t(char16_t key)>;
-  static constexpr int kMaxTextLength = 32767;
 
-  enum class Kind {
-    kInput,
-    kResult,  // read-only, with a plain one-pixel border instead of the sunken frame
-  };
-
-  explicit AmountEdit(Kind kind, QWidget* parent = nullptr);
+  // The box as the window's description gives it: place, initial text, border, alignment,
+  // whether it takes typing, its name for assistive technology.
+  explicit AmountEdit(const form::Control& box, QWidget* parent = nullptr);
 
   // An input box's filter; a box without one (the result boxes) lets every key through.
   void SetKeyFilter(KeyFilter filter);
-  bool IsResultBox() const { return kind_ == Kind::kResult; }
-  // Shows a text the program wrote. A text the box already holds leaves the box untouched,
-  // so the user's undo history and caret survive.
-  void ShowText(const QString& text);
+  // A result box takes no typing. Known from the start: the toolkit describes a box to
+  // assistive technology for good the first time it is asked, which can be while it is built.
+  bool IsResultBox() const { return result_; }
+  // A text the box already holds leaves the box untouched, so the user's undo history and
+  // caret survive.
+  void ShowText(std::u16string_view text) override;
 
   // Where the text is drawn, inside the border and the margins.
   QRect TextArea() const;
@@ -55,8 +56,9 @@ class AmountEdit : public QLineEdit {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  const Kind kind_;
+  const bool result_;
+  const bool flat_border_;
   KeyFilter key_filter_;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

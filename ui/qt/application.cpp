@@ -1,21 +1,29 @@
-#include "ui/application.h"
+#include "ui/qt/application.h"
 
-#include "calc/errors.h"
-#include "ui/destroyed_window_watch.h"
-#include "ui/error_box.h"
-#include "ui/error_text.h"
-#include "ui/fonts.h"
-#include "ui/start_request.h"
-#include "ui/title.h"
-#include "ui/window_icon.h"
+#include <QAccessible>
+#include <exception>
 
-namespace ui {
+#include "ui/form/error_text.h"
+#include "ui/form/start_request.h"
+#include "ui/form/title.h"
+#include "ui/qt/destroyed_window_watch.h"
+#include "ui/qt/error_box.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/result_box_accessible.h"
+#include "ui/qt/show_command.h"
+#include "ui/qt/text_convert.h"
+#include "ui/qt/window_icon.h"
+
+namespace ui::qt {
 
 Application::Application(const char* program_path)
     : ToolkitStart(program_path), QApplication(ArgumentCount(), Arguments()) {
   Release();
   setWindowIcon(WindowIcon());
   setFont(ToolkitFont(font()));
+  // Before any box exists: the toolkit describes a widget to assistive technology for good the
+  // first time it is asked, which can be while the widget is being built.
+  QAccessible::installFactory(&ResultBoxAccessible::Factory);
 }
 
 Application::~Application() {
@@ -29,54 +37,56 @@ void Application::CreateForm(const FormFactory& factory) {
 }
 
 void Application::Run() {
-  if (QWidget* form = MainForm()) {
-    ShowAsRequested(form);
+  if (QWidget* window = MainForm()) {
+    ShowAsRequested(window);
     if (platformName() == QStringLiteral("xcb")) {
-      destroyed_watch_ = std::make_unique<DestroyedWindowWatch>(form);
+      destroyed_watch_ = std::make_unique<DestroyedWindowWatch>(window);
       installNativeEventFilter(destroyed_watch_.get());
     }
   }
   exec();
 }
 
-void Application::ShowAsRequested(QWidget* form) {
-  switch (StartStateFor(ReadShowCommand())) {
-    case StartState::kMaximized:
-      form->showMaximized();
-      form->activateWindow();
+void Application::ShowAsRequested(QWidget* window) {
+  switch (form::StartStateFor(ReadShowCommand())) {
+    case form::StartState::kMaximized:
+      window->showMaximized();
+      window->activateWindow();
       break;
-    case StartState::kMinimized:
-      form->setAttribute(Qt::WA_ShowWithoutActivating);
-      form->showMinimized();
+    case form::StartState::kMinimized:
+      window->setAttribute(Qt::WA_ShowWithoutActivating);
+      window->showMinimized();
       break;
-    case StartState::kNormal:
-      form->show();
+    case form::StartState::kNormal:
+      window->show();
       // Without a window manager nothing activates the window, and typed keys would go nowhere.
-      form->activateWindow();
+      window->activateWindow();
       break;
   }
 }
 
-void Application::ShowException(std::exception_ptr error) {
+void Application::ReportError(const form::ErrorMessage& error) {
   QWidget* owner = activeWindow() != nullptr ? activeWindow() : MainForm();
-  ShowErrorBox(Title(), DescribeError(error).text, owner);
+  ShowErrorBox(Title(), ToQString(error.text), owner);
 }
 
-void Application::ShowException(const calc::CalcError& error) {
-  ShowException(std::make_exception_ptr(error));
-}
+QString Application::Title() const { return ToQString(form::DefaultTitle(ViewOf(applicationFilePath()))); }
 
-QString Application::Title() const { return DefaultTitle(applicationFilePath()); }
+void Application::ReportEscaped(const form::ErrorMessage& error) {
+  // A press whose handling failed leaves its widget holding the mouse.
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  ReportError(error);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    ReportEscaped(form::DescribeError(error));
   } catch (...) {
-    // A press whose handling failed leaves its widget holding the mouse.
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-    ShowException(std::current_exception());
-    return true;
+    ReportEscaped(form::DescribeUnknownError());
   }
+  return true;
 }
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -1,26 +1,22 @@
 #pragma once
 
 #include <QApplication>
-#include <exception>
 #include <functional>
 #include <memory>
 
-#include "ui/toolkit_start.h"
+#include "ui/form/sheet_binding.h"
+#include "ui/qt/toolkit_start.h"
 
-namespace calc {
-class CalcError;
-}
-
-namespace ui {
+namespace ui::qt {
 
 class DestroyedWindowWatch;
 
 // The application object, one per process: it owns the main window, runs the event loop, and
-// reports every error that escapes the handling of an event in a modal error box, after which
-// the program goes on.
+// reports every error that escapes the handling of an event, and every error the window's field
+// sheet reports, in a modal error box, after which the program goes on.
 // No Q_OBJECT: it adds no signals, and the toolkit's arguments must be built before the
 // QApplication base.
-class Application : private ToolkitStart, public QApplication {
+class Application : private ToolkitStart, public QApplication, public form::ErrorReport {
  public:
   using FormFactory = std::function<std::unique_ptr<QWidget>()>;
 
@@ -35,11 +31,9 @@ class Application : private ToolkitStart, public QApplication {
   // closed, or destroyed by another program.
   void Run();
 
-  // The error report: the error's message, shortened for a box and with its ".", in a modal
-  // error box captioned with the Title and owned by the active window, which gets the focus
-  // back afterwards.
-  void ShowException(std::exception_ptr error);
-  void ShowException(const calc::CalcError& error);
+  // The error report: the error's text in a modal error box captioned with the Title and owned
+  // by the active window, which gets the focus back afterwards.
+  void ReportError(const form::ErrorMessage& error) override;
   // From the program file's name: the caption of every error box.
   QString Title() const;
 
@@ -48,10 +42,11 @@ class Application : private ToolkitStart, public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:
-  void ShowAsRequested(QWidget* form);
+  void ShowAsRequested(QWidget* window);
+  void ReportEscaped(const form::ErrorMessage& error);
 
   std::unique_ptr<QWidget> main_form_;
   std::unique_ptr<DestroyedWindowWatch> destroyed_watch_;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -1,4 +1,4 @@
-#include "ui/destroyed_window_watch.h"
+#include "ui/qt/destroyed_window_watch.h"
 
 #include <QCoreApplication>
 
@@ -7,7 +7,7 @@
 #define QUENLOR_HAS_XCB 1
 #endif
 
-namespace ui {
+namespace ui::qt {
 
 bool DestroyedWindowWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) {
 #ifdef QUENLOR_HAS_XCB
@@ -26,4 +26,4 @@ bool DestroyedWindowWatch::nativeEventFilter(const QByteArray& type, void* messa
   return false;
 }
 
-}  // namespace ui
+}  // namespace ui::qt

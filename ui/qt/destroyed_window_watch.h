@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace ui {
+namespace ui::qt {
 
 // Ends the event loop with exit code 0 when another X client destroys the window (an
 // XDestroyWindow from outside, as `xdotool windowclose` does): without its window the program
@@ -19,4 +19,4 @@ class DestroyedWindowWatch : public QAbstractNativeEventFilter {
   QPointer<QWidget> window_;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -1,10 +1,10 @@
-#include "ui/error_box.h"
+#include "ui/qt/error_box.h"
 
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
-namespace ui {
+namespace ui::qt {
 
 void ShowErrorBox(const QString& caption, const QString& text, QWidget* owner) {
   QPointer<QWidget> owner_left = owner;
@@ -18,4 +18,4 @@ void ShowErrorBox(const QString& caption, const QString& text, QWidget* owner) {
   if (focus != nullptr && focus->window() == owner_left) focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-}  // namespace ui
+}  // namespace ui::qt

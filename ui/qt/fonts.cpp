@@ -1,24 +1,30 @@
-#include "ui/fonts.h"
+#include "ui/qt/fonts.h"
 
-#include <QFontMetrics>
 #include <QStringList>
 
-namespace ui {
+#include "ui/qt/text_convert.h"
 
-QFont SystemFont() {
-  // WenQuanYi Zen Hei draws the Chinese captions and lines up the help text's columns within a
-  // few pixels; its line is 18 pixels at this size, so the boxes' heights are set, not derived.
+namespace ui::qt {
+
+namespace {
+
+#ifdef _WIN32
+constexpr form::Platform kPlatform = form::Platform::kWindows;
+#else
+constexpr form::Platform kPlatform = form::Platform::kLinux;
+#endif
+
+}  // namespace
+
+QFont FontFor(form::FontRole role) {
+  const form::StandIn stand_in = form::StandInFor(role, kPlatform);
+  QStringList faces;
+  for (std::u16string_view face : stand_in.faces) faces << ToQString(face);
   QFont font;
-  font.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("DejaVu Sans")});
+  font.setFamilies(faces);
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(15);
-  return font;
-}
-
-QFont HelpTextFont() {
-  // At 15 pixels the widest rows wrap; at 14 every row fits the box, with a few pixels to spare.
-  QFont font = FixedTextFont(SystemFont());
-  font.setPixelSize(14);
+  font.setPixelSize(stand_in.pixel_size);
+  if (form::DescribedFont(role).antialiased) font.setStyleStrategy(QFont::PreferAntialias);
   return font;
 }
 
@@ -27,24 +33,9 @@ QFont FixedTextFont(QFont font) {
   return font;
 }
 
-QFont HeitiFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("SimHei")});
-  font.setPixelSize(32);
-  font.setStyleStrategy(QFont::PreferAntialias);
-  return FixedTextFont(font);
-}
-
 QFont ToolkitFont(QFont font) {
-  font.setFamilies(SystemFont().families());
+  font.setFamilies(FontFor(form::FontRole::kSystem).families());
   return font;
 }
 
-QFont WindowFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
-  font.setPixelSize(11);
-  return font;
-}
-
-}  // namespace ui
+}  // namespace ui::qt

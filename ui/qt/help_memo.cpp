@@ -1,19 +1,28 @@
-#include "ui/help_memo.h"
+#include "ui/qt/help_memo.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 
-#include "ui/edit_menu.h"
+#include "ui/form/help_text.h"
+#include "ui/qt/edit_menu.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/text_convert.h"
 
-namespace ui {
+namespace ui::qt {
 
-HelpMemo::HelpMemo(QWidget* parent) : QPlainTextEdit(parent) {
-  setReadOnly(true);
+HelpMemo::HelpMemo(const form::Control& memo, QWidget* parent) : QPlainTextEdit(parent) {
+  setObjectName(ToQString(form::ControlName(memo)));
+  setGeometry(memo.place.left, memo.place.top, memo.place.width, memo.place.height);
+  setAccessibleName(ToQString(form::AccessibleName(memo)));
+  setFont(FixedTextFont(FontFor(memo.font)));
+  setReadOnly(memo.read_only);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setLineWrapMode(memo.word_wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  setVerticalScrollBarPolicy(memo.scroll_bars == form::ScrollBars::kVertical ? Qt::ScrollBarAlwaysOn
+                                                                             : Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLayoutDirection(Qt::LeftToRight);
+  setPlainText(ToQString(form::HelpText(u"\n")));
   shown_palette_ = palette();
   ShowSelection(false);
 }
@@ -29,11 +38,17 @@ void HelpMemo::focusOutEvent(QFocusEvent* event) {
 }
 
 void HelpMemo::contextMenuEvent(QContextMenuEvent* event) {
-  // Read-only: the commands that would change the text are shown greyed.
-  EditCommands commands;
-  commands.copy = {[this] { copy(); }, textCursor().hasSelection()};
-  commands.select_all = {[this] { selectAll(); }, !document()->isEmpty()};
-  CreateEditMenu(this, commands)->popup(event->globalPos());
+  const QTextCursor cursor = textCursor();
+  form::EditState state;
+  state.read_only = isReadOnly();
+  state.has_selection = cursor.hasSelection();
+  state.has_text = !document()->isEmpty();
+  state.all_selected =
+      cursor.selectionStart() == 0 && cursor.selectionEnd() == document()->characterCount() - 1;
+  EditActions actions;
+  actions.copy = [this] { copy(); };
+  actions.select_all = [this] { selectAll(); };
+  CreateEditMenu(this, state, actions)->popup(event->globalPos());
   event->accept();
 }
 
@@ -48,4 +63,4 @@ void HelpMemo::ShowSelection(bool shown) {
   setPalette(colours);
 }
 
-}  // namespace ui
+}  // namespace ui::qt

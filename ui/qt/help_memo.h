@@ -2,7 +2,9 @@
 
 #include <QPlainTextEdit>
 
-namespace ui {
+#include "ui/form/window_description.h"
+
+namespace ui::qt {
 
 // The read-only help text: the user can scroll it, move a caret with the arrows, select and
 // copy, not change it. Long lines wrap at the box's width; the selection shows only while the
@@ -11,7 +13,8 @@ class HelpMemo : public QPlainTextEdit {
   Q_OBJECT
 
  public:
-  explicit HelpMemo(QWidget* parent = nullptr);
+  // The help text as the window's description gives it.
+  explicit HelpMemo(const form::Control& memo, QWidget* parent = nullptr);
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
@@ -24,4 +27,4 @@ class HelpMemo : public QPlainTextEdit {
   QPalette shown_palette_;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -1,23 +1,22 @@
-#include "ui/program_start.h"
+#include "ui/qt/program_start.h"
 
 #include <QFileInfo>
+#include <exception>
 
-#include "ui/error_box.h"
-#include "ui/error_text.h"
+#include "ui/form/error_text.h"
+#include "ui/qt/error_box.h"
+#include "ui/qt/text_convert.h"
 
-namespace ui {
+namespace ui::qt {
 
 namespace {
 
 // The window could not be built, so there is no loop to report into: the box of its own that
 // ends the program.
-void ShowFatalStartError(std::exception_ptr error) {
-  const ErrorDescription description = DescribeError(error);
+void ShowFatalStartError(const form::ErrorMessage& error) {
   const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-  ShowErrorBox(
-      QStringLiteral("Application Error"),
-      QStringLiteral("Exception %1 in module %2.\n%3").arg(description.class_name, module, description.text),
-      nullptr);
+  ShowErrorBox(ToQString(form::kFatalStartCaption), ToQString(form::FatalStartText(error, ViewOf(module))),
+               nullptr);
 }
 
 }  // namespace
@@ -32,12 +31,15 @@ void ShowFatalStartError(std::exception_ptr error) {
 int RunApplication(Application& application, const Application::FormFactory& factory) {
   try {
     application.CreateForm(factory);
+  } catch (const std::exception& error) {
+    ShowFatalStartError(form::DescribeError(error));
+    return 1;
   } catch (...) {
-    ShowFatalStartError(std::current_exception());
+    ShowFatalStartError(form::DescribeUnknownError());
     return 1;
   }
   application.Run();
   return 0;
 }
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -1,10 +1,10 @@
-#include "ui/result_box_accessible.h"
+#include "ui/qt/result_box_accessible.h"
 
 #include <QFontMetrics>
 
-#include "ui/amount_edit.h"
+#include "ui/qt/amount_edit.h"
 
-namespace ui {
+namespace ui::qt {
 
 ResultBoxAccessible::ResultBoxAccessible(AmountEdit* box)
     : QAccessibleWidget(box, QAccessible::EditableText) {}
@@ -90,4 +90,4 @@ QString ResultBoxAccessible::attributes(int offset, int* start, int* end) const 
   return {};
 }
 
-}  // namespace ui
+}  // namespace ui::qt

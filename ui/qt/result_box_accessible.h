@@ -2,18 +2,19 @@
 
 #include <QAccessibleWidget>
 
-namespace ui {
+namespace ui::qt {
 
 class AmountEdit;
 
 // What assistive technology is told about a result box: read-only text that can be read,
-// selected and copied, and not editable. The toolkit's own description of a line edit calls
-// every one editable.
+// selected and copied, and not editable. The toolkit's own description of a line edit calls every one
+// editable.
 class ResultBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit ResultBoxAccessible(AmountEdit* box);
 
-  // Describes the read-only line edits of the window; leaves the others to the toolkit.
+  // Describes the read-only amount boxes; leaves every other object to the toolkit. Installed
+  // once by the application, before any window is built.
   static QAccessibleInterface* Factory(const QString& class_name, QObject* object);
 
   QAccessible::State state() const override;
@@ -38,4 +39,4 @@ class ResultBoxAccessible : public QAccessibleWidget, public QAccessibleTextInte
   AmountEdit* Box() const;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace ui::qt {
 
-// The boxes and the core both hold UTF-16 code units; these only copy them.
+// The widgets and the shared tier both hold UTF-16 code units; these only copy them.
 inline QString ToQString(std::u16string_view text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
@@ -16,4 +16,9 @@ inline std::u16string ToU16(const QString& text) {
                         static_cast<std::size_t>(text.size()));
 }
 
-}  // namespace ui
+// A view of the string's code units, valid while the string lives unchanged.
+inline std::u16string_view ViewOf(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+}  // namespace ui::qt

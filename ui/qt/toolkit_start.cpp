@@ -1,4 +1,4 @@
-#include "ui/toolkit_start.h"
+#include "ui/qt/toolkit_start.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/title.h"
+#include "ui/form/title.h"
+#include "ui/qt/text_convert.h"
 
-namespace ui {
+namespace ui::qt {
 
 namespace {
 
@@ -40,7 +41,8 @@ ToolkitStart::ToolkitStart(const char* program_path) {
   std::memcpy(name_.get(), program_path, length + 1);
   values_[0] = name_.get();
   values_[1] = nullptr;
-  g_start_failure = {FileNameOf(QString::fromLocal8Bit(program_path)), {}};
+  const QString path = QString::fromLocal8Bit(program_path);
+  g_start_failure = {ToQString(form::FileNameOf(ViewOf(path))), {}};
   qInstallMessageHandler(ReportStartFailure);
 }
 
@@ -49,4 +51,4 @@ void ToolkitStart::Release() {
   if (previous != ReportStartFailure) qInstallMessageHandler(previous);
 }
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace ui {
+namespace ui::qt {
 
 // What the toolkit is started with, and the guard over its start.
 //
@@ -28,4 +28,4 @@ class ToolkitStart {
   std::unique_ptr<char[]> name_;
 };
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -1,41 +1,46 @@
-#include "ui/typed_key.h"
+#include "ui/qt/typed_key.h"
 
 #include <QKeyEvent>
 
-#include "calc/key_codes.h"
+#include "ui/qt/text_convert.h"
 
-namespace ui {
+namespace ui::qt {
 
-TypedKey ClassifyKeyPress(const QKeyEvent& event) {
-  using Kind = TypedKey::Kind;
+form::KeyEvent NeutralKeyEvent(const QKeyEvent& event, const QString& text) {
+  using Key = form::KeyEvent::Key;
   const Qt::KeyboardModifiers modifiers = event.modifiers();
-  const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-  const bool alt = modifiers.testFlag(Qt::AltModifier);
+  form::KeyEvent neutral;
+  neutral.text = ViewOf(text);
+  neutral.shift = modifiers.testFlag(Qt::ShiftModifier);
+  neutral.ctrl = modifiers.testFlag(Qt::ControlModifier);
+  neutral.alt = modifiers.testFlag(Qt::AltModifier);
   const int key = event.key();
-  const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-
-  if (ctrl && !alt) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-      return {Kind::kCharacter, static_cast<char16_t>(key - Qt::Key_A + 1)};
-    if (key == Qt::Key_BracketLeft) return {Kind::kCharacter, calc::kEscape};
-    if (key == Qt::Key_Backslash) return {Kind::kCharacter, 28};
-    if (key == Qt::Key_BracketRight) return {Kind::kCharacter, 29};
-    if (key == Qt::Key_Backspace) return {Kind::kCharacter, 127};
-    if (enter) return {Kind::kCharacter, 10};
-    if (key >= Qt::Key_Escape) return {Kind::kKey};
-    return {Kind::kNothing};  // Ctrl with a digit or a sign types nothing
+  switch (key) {
+    case Qt::Key_Backspace:
+      neutral.key = Key::kBackspace;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      neutral.key = Key::kEnter;
+      break;
+    case Qt::Key_Escape:
+      neutral.key = Key::kEscape;
+      break;
+    default:
+      // The toolkit codes a character key by its character, letters as capitals; every other key
+      // lies from Key_Escape up.
+      if (key > 0 && key < Qt::Key_Escape) {
+        neutral.key = Key::kCharacterKey;
+        neutral.label = key <= 0xFFFF ? static_cast<char16_t>(key) : 0;
+      }
+      break;
   }
-  if (key == Qt::Key_Backspace) return {Kind::kCharacter, calc::kBackspace};
-  if (enter) return {Kind::kCharacter, calc::kEnter};
-  if (key == Qt::Key_Escape) return {Kind::kCharacter, calc::kEscape};
-  // Tab, Backtab, Delete, Insert, arrows, Home, End, function keys, modifiers alone.
-  if (key >= Qt::Key_Escape && key <= 0x01ffffff) return {Kind::kKey};
-
-  const QString text = event.text();
-  if (text.isEmpty() || text[0].unicode() < 0x20 || text[0].unicode() == 0x7f) return {Kind::kKey};
-  // Alt with a character is a menu key on Windows, never typed; Ctrl+Alt (AltGr) types.
-  if (alt && !ctrl) return {Kind::kNothing};
-  return {Kind::kCharacter, text[0].unicode()};
+  return neutral;
 }
 
-}  // namespace ui
+form::TypedKey ClassifyKeyPress(const QKeyEvent& event) {
+  const QString text = event.text();
+  return form::ClassifyKey(NeutralKeyEvent(event, text));
+}
+
+}  // namespace ui::qt

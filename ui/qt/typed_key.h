@@ -1,27 +1,18 @@
 #pragma once
 
-#include <optional>
+#include <QString>
+
+#include "ui/form/typed_key.h"
 
 class QKeyEvent;
 
-namespace ui {
+namespace ui::qt {
 
-// What a key press means for a box's key filter.
-struct TypedKey {
-  enum class Kind {
-    kCharacter,  // a typed character, for the filter to judge
-    kKey,        // a key the box handles as a key (Tab, Delete, arrows, Insert combinations...)
-    kNothing,    // a press that types nothing (Alt with a character is a menu key)
-  };
-  Kind kind;
-  char16_t character = 0;
-};
+// The press as the shared rules read it, with the toolkit's key code turned into a key and its
+// label; text must hold event.text() while the result is used.
+form::KeyEvent NeutralKeyEvent(const QKeyEvent& event, const QString& text);
 
-// Derives the typed character from the key and its modifiers, the way a Windows edit box
-// receives it: printable characters as typed; Backspace 8, Enter 13, Escape 27; Ctrl with a
-// letter gives that letter's control code 1-26, Ctrl+[ \ ] 27-29, Ctrl+Backspace 127 and
-// Ctrl+Enter 10. Never from the platform's event text for control characters: on X11 Ctrl+C
-// arrives with text 3 and Delete with 127, under the offscreen plugin Ctrl+C with "c".
-TypedKey ClassifyKeyPress(const QKeyEvent& event);
+// What the press means for an amount box (form::ClassifyKey).
+form::TypedKey ClassifyKeyPress(const QKeyEvent& event);
 
-}  // namespace ui
+}  // namespace ui::qt

@@ -1,10 +1,10 @@
-#include "ui/window_icon.h"
+#include "ui/qt/window_icon.h"
 
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
 
-namespace ui {
+namespace ui::qt {
 
 // Read from raw RGBA rows: the window system is handed every size at once, and decoding the
 // larger images, or any PNG, took a tenth of the start-up. Menus and launchers take the large
@@ -21,4 +21,4 @@ QIcon WindowIcon() {
   return icon;
 }
 
-}  // namespace ui
+}  // namespace ui::qt
