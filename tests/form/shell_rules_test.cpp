@@ -9,6 +9,7 @@
 #include "ui/form/edit_menu.h"
 #include "ui/form/edit_rules.h"
 #include "ui/form/error_text.h"
+#include "ui/form/message_copy.h"
 #include "ui/form/start_request.h"
 #include "ui/form/title.h"
 #include "ui/form/typed_key.h"
@@ -161,6 +162,32 @@ TEST(DescribeError, TheFatalBoxNamesTheClassTheModuleAndTheMessage) {
   EXPECT_EQ("Exception EOutOfResources in module Quenlor.exe.\nOut of system resources.",
             ToUtf8(FatalStartText(DescribeError(detail::EOutOfResources()), u"Quenlor.exe")));
   EXPECT_EQ("Application Error", ToUtf8(kFatalStartCaption));
+}
+
+TEST(MessageCopy, CopiesCaptionTextAndButtonsBetweenRulesOfDashes) {
+  const std::u16string_view ok[] = {u"OK"};
+  EXPECT_EQ(
+      "---------------------------\r\nQuenlor\r\n---------------------------\r\n"
+      "'abc' is not a valid floating point value.\r\n---------------------------\r\nOK   \r\n"
+      "---------------------------\r\n",
+      ToUtf8(MessageCopyText(u"Quenlor", u"'abc' is not a valid floating point value.", ok, u"\r\n")));
+  // The text's own line breaks take the line break asked for; every button is followed by three
+  // spaces.
+  const std::u16string_view two[] = {u"Yes", u"No"};
+  EXPECT_EQ(
+      "---------------------------\nT\n---------------------------\na\nb\nc\n"
+      "---------------------------\nYes   No   \n---------------------------\n",
+      ToUtf8(MessageCopyText(u"T", u"a\r\nb\nc", two, u"\n")));
+}
+
+TEST(MessageCopy, TheCopyKeyIsCtrlC) {
+  using Key = KeyEvent::Key;
+  EXPECT_TRUE(CopiesMessage({Key::kCharacterKey, u'C', u"\x03", false, true, false}));
+  EXPECT_TRUE(CopiesMessage({Key::kCharacterKey, u'C', u"c", true, true, false}));
+  EXPECT_FALSE(CopiesMessage({Key::kCharacterKey, u'C', u"c", false, false, false}));
+  EXPECT_FALSE(CopiesMessage({Key::kCharacterKey, u'C', u"c", false, true, true}));
+  EXPECT_FALSE(CopiesMessage({Key::kCharacterKey, u'V', u"v", false, true, false}));
+  EXPECT_FALSE(CopiesMessage({Key::kOther, 0, u"", false, true, false}));
 }
 
 struct KeyCase {

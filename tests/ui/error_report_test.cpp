@@ -51,6 +51,23 @@ TEST_F(ErrorReport, ShowsTheMessageBlocksTheWindowAndGivesTheFocusBack) {
   EXPECT_EQ(QStringLiteral("3.00"), form->Edit(9)->text());
 }
 
+TEST_F(ErrorReport, CtrlCCopiesTheBoxAsAWindowsMessageBoxDoes) {
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+  test::BoxWatcher boxes([](QMessageBox*) {
+    // As a real press comes: to the focused button, which passes it on to the box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  });
+  test::PasteOverAll(form->Edit(1), QStringLiteral("abc"));
+  ASSERT_EQ(1u, boxes.seen().size());
+  const QString rule = QStringLiteral("---------------------------\n");
+  EXPECT_EQ(
+      (rule + App()->Title() + u'\n' + rule + QStringLiteral("'abc' is not a valid floating point value.\n") +
+       rule + QStringLiteral("OK   \n") + rule)
+          .toStdString(),
+      QApplication::clipboard()->text().toStdString());
+  QApplication::clipboard()->clear();
+}
+
 TEST_F(ErrorReport, OverflowGetsAPointAppended) {
   test::BoxWatcher boxes;
   test::PasteOverAll(form->Edit(1), QStringLiteral("1") + QString(400, u'0'));
