@@ -244,7 +244,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"delete", Press(Key::kOther, 0, u"\x7f"), Kind::kKey, 0},
         KeyCase{"tab", Press(Key::kOther, 0, u"\t"), Kind::kKey, 0},
         KeyCase{"ctrl_left", Press(Key::kOther, 0, u"", false, true), Kind::kKey, 0},
-        KeyCase{"dead_key", Press(kChar, u'\'', u""), Kind::kKey, 0}),
+        KeyCase{"dead_key", Press(kChar, u'\'', u""), Kind::kKey, 0},
+        KeyCase{"shift_f10", Press(Key::kF10, 0, u"", true), Kind::kEditMenu, 0},
+        KeyCase{"f10", Press(Key::kF10, 0, u""), Kind::kKey, 0},
+        KeyCase{"ctrl_shift_f10", Press(Key::kF10, 0, u"", true, true), Kind::kKey, 0},
+        KeyCase{"menu", Press(Key::kMenu, 0, u""), Kind::kEditMenu, 0},
+        KeyCase{"shift_menu", Press(Key::kMenu, 0, u"", true), Kind::kEditMenu, 0},
+        KeyCase{"alt_menu", Press(Key::kMenu, 0, u"", false, false, true), Kind::kKey, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Paste, TakesTheTextBeforeTheFirstLineBreak) {

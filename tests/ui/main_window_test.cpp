@@ -409,6 +409,43 @@ INSTANTIATE_TEST_SUITE_P(Window, EditMenu,
                                            MenuCase{"Memo1", {false, false, true, false, false, true}}),
                          [](const auto& info) { return std::string(info.param.control); });
 
+// A menu's entries in order, each with whether it can act, and its text.
+QStringList EntriesOf(QMenu* menu) {
+  QStringList entries;
+  for (QAction* action : menu->actions()) {
+    entries << (action->isSeparator()
+                    ? QStringLiteral("-")
+                    : action->objectName() + (action->isEnabled() ? u'+' : u'-') + action->text());
+  }
+  return entries;
+}
+
+TEST_F(Window, ShiftF10OpensTheSameEditMenuAsARightClickAtTheCaret) {
+  QApplication::clipboard()->setText(QStringLiteral("7"));
+  for (const char* name : {"Edit2", "Edit4", "Memo1"}) {
+    auto* control = form->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(nullptr, control) << name;
+    control->setFocus(Qt::TabFocusReason);
+    QMenu* by_mouse = OpenContextMenu(control);
+    ASSERT_NE(nullptr, by_mouse) << name;
+    const QStringList entries = EntriesOf(by_mouse);
+    EXPECT_EQ(8, entries.size()) << name;
+    by_mouse->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* by_key = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return (by_key = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr;
+    })) << name;
+    EXPECT_EQ(control, QApplication::focusWidget()) << name;
+    EXPECT_TRUE(control->rect().contains(control->mapFromGlobal(by_key->pos()))) << name;
+    EXPECT_EQ(entries.join(u'|').toStdString(), EntriesOf(by_key).join(u'|').toStdString()) << name;
+    by_key->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+  }
+  EXPECT_TRUE(boxes.seen().empty());
+}
+
 TEST_F(Window, EachShortcutTheMenuShowsDoesItsCommand) {
   QMenu* menu = OpenContextMenu(Edit(2));
   ASSERT_NE(nullptr, menu);

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"left", Qt::Key_Left, kNone, "", Kind::kKey, 0},
         KeyCase{"ctrl_left", Qt::Key_Left, kCtrl, "", Kind::kKey, 0},
         KeyCase{"alt_digit", Qt::Key_1, Qt::AltModifier, "1", Kind::kNothing, 0},
-        KeyCase{"ctrl_digit", Qt::Key_1, kCtrl, "1", Kind::kNothing, 0}),
+        KeyCase{"ctrl_digit", Qt::Key_1, kCtrl, "1", Kind::kNothing, 0},
+        KeyCase{"shift_f10", Qt::Key_F10, Qt::ShiftModifier, "", Kind::kEditMenu, 0},
+        KeyCase{"menu_key", Qt::Key_Menu, kNone, "", Kind::kEditMenu, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

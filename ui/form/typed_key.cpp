@@ -27,6 +27,10 @@ TypedKey ClassifyKey(const KeyEvent& event) {
       return {Kind::kCharacter, calc::kEnter};
     case Key::kEscape:
       return {Kind::kCharacter, calc::kEscape};
+    case Key::kF10:
+      return {event.shift && !event.alt ? Kind::kEditMenu : Kind::kKey};
+    case Key::kMenu:
+      return {event.alt ? Kind::kKey : Kind::kEditMenu};
     case Key::kOther:
       return {Kind::kKey};
     case Key::kCharacterKey:

@@ -11,6 +11,8 @@ struct KeyEvent {
     kBackspace,
     kEnter,  // Return or the keypad's Enter
     kEscape,
+    kF10,
+    kMenu,   // the context menu key
     kOther,  // a key that types nothing of its own: Tab, Delete, Insert, arrows, Home, End,
              // the other function keys, a modifier alone
   };
@@ -28,6 +30,7 @@ struct TypedKey {
     kCharacter,  // a typed character, for the key filter to judge
     kKey,        // a key the box handles as a key (Tab, Delete, arrows, Insert combinations...)
     kNothing,    // a press that types nothing (Alt with a character is a menu key)
+    kEditMenu,   // Shift+F10 or the menu key: opens the edit menu at the caret
   };
   Kind kind;
   char16_t character = 0;

@@ -95,6 +95,15 @@ void AmountEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // The window system turns the menu key into a context menu event of its own; Shift+F10 it
+  // leaves to the box.
+  if (typed.kind == Kind::kEditMenu && event->key() != Qt::Key_Menu) {
+    const QPoint at = cursorRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at), event->modifiers());
+    QCoreApplication::sendEvent(this, &menu);
+    event->accept();
+    return;
+  }
   if (typed.kind == Kind::kCharacter && key_filter_) {
     if (key_filter_(typed.character) == 0) {
       event->accept();

@@ -1,12 +1,14 @@
 #include "ui/qt/help_memo.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include "ui/form/help_text.h"
 #include "ui/qt/edit_menu.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/text_convert.h"
+#include "ui/qt/typed_key.h"
 
 namespace ui::qt {
 
@@ -25,6 +27,18 @@ HelpMemo::HelpMemo(const form::Control& memo, QWidget* parent) : QPlainTextEdit(
   setPlainText(ToQString(form::HelpText(u"\n")));
   shown_palette_ = palette();
   ShowSelection(false);
+}
+
+void HelpMemo::keyPressEvent(QKeyEvent* event) {
+  // Shift+F10 opens the edit menu as the menu key does (the window system sends that one).
+  if (ClassifyKeyPress(*event).kind == form::TypedKey::Kind::kEditMenu && event->key() != Qt::Key_Menu) {
+    const QPoint at = cursorRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at), event->modifiers());
+    QCoreApplication::sendEvent(viewport(), &menu);
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
 }
 
 void HelpMemo::focusInEvent(QFocusEvent* event) {

@@ -17,6 +17,7 @@ class HelpMemo : public QPlainTextEdit {
   explicit HelpMemo(const form::Control& memo, QWidget* parent = nullptr);
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

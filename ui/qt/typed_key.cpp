@@ -26,6 +26,12 @@ form::KeyEvent NeutralKeyEvent(const QKeyEvent& event, const QString& text) {
     case Qt::Key_Escape:
       neutral.key = Key::kEscape;
       break;
+    case Qt::Key_F10:
+      neutral.key = Key::kF10;
+      break;
+    case Qt::Key_Menu:
+      neutral.key = Key::kMenu;
+      break;
     default:
       // The toolkit codes a character key by its character, letters as capitals; every other key
       // lies from Key_Escape up.
