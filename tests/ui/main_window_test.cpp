@@ -12,12 +12,14 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QToolTip>
 #include <algorithm>
 #include <memory>
 #include <tuple>
 
 #include "box_watcher.h"
 #include "shown_form.h"
+#include "ui/form/cut_mark.h"
 #include "ui/form/font_roles.h"
 #include "ui/form/help_text.h"
 #include "ui/form/window_description.h"
@@ -524,6 +526,84 @@ TEST_F(Window, AssistiveTechnologyHearsEachControlForWhatItIs) {
   }
   EXPECT_EQ(QString::fromUtf8("说\u3000\u3000明"),
             QAccessible::queryAccessibleInterface(form->Memo1())->text(QAccessible::Name));
+}
+
+// How many pixels of the colour lie in the rectangle of the image.
+int PixelsOf(const QImage& image, const QRect& area, const QColor& colour) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) count += image.pixelColor(x, y) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+// Text-coloured pixels in the room beside the text where a box marks what it hides, at its start
+// and at its end: above and below the text, where the border runs, does not count.
+std::pair<int, int> MarkPixels(ui::qt::AmountEdit* box) {
+  const QImage image = box->grab().toImage();  // paints the box as it stands
+  const int room = ui::form::kCutMark.room;
+  const QRect clip = box->TextArea().adjusted(-2, 0, 2, 0);
+  const QColor ink = box->palette().color(QPalette::Text);
+  const QRect start(clip.left() - room, clip.top(), room, clip.height());
+  const QRect end(clip.right() + 1, clip.top(), room, clip.height());
+  return {PixelsOf(image, start & image.rect(), ink), PixelsOf(image, end & image.rect(), ink)};
+}
+
+TEST_F(Window, AResultLongerThanItsBoxShowsWhereItIsCutAndOffersTheWholeAmount) {
+  // 7 + 8 = 9: a hundred thousand million of tax-exempt income.
+  Edit(8)->setFocus(Qt::TabFocusReason);
+  Type(Edit(8), "100000000000");
+  ui::qt::AmountEdit* box = Edit(9);
+  ASSERT_EQ(QStringLiteral("100000042000.00"), box->text());
+  EXPECT_EQ(PlaceOf(ui::form::Box(9)), box->geometry());
+  EXPECT_GT(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->TextArea().width());
+
+  // As written, the box shows the amount's end: the mark stands where the leading digits are.
+  auto [start, end] = MarkPixels(box);
+  EXPECT_GT(start, 3);
+  EXPECT_EQ(0, end);
+  EXPECT_TRUE(box->HiddenEnds().start);
+  EXPECT_FALSE(box->HiddenEnds().end);
+  // The whole amount without scrolling: the tooltip and the value assistive technology reads.
+  EXPECT_EQ(box->text(), box->toolTip());
+  EXPECT_EQ(box->text(), QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value));
+  QTest::mouseMove(box, box->rect().center());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == box->text(); }));
+  QToolTip::hideText();
+
+  // Home scrolls the start into sight, and the mark goes to the other end.
+  box->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(box, Qt::Key_Home);
+  std::tie(start, end) = MarkPixels(box);
+  EXPECT_EQ(0, start);
+  EXPECT_GT(end, 3);
+  // The leading digits now stand where the text begins.
+  const QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+  EXPECT_TRUE(box->rect().contains(box->mapFromGlobal(text->characterRect(0).center())));
+
+  // An amount that fits has no mark, no room kept for one and no tooltip.
+  const QMargins cut_margins = box->textMargins();
+  Edit(8)->setFocus(Qt::TabFocusReason);
+  Type(Edit(8), "1");
+  ASSERT_EQ(QStringLiteral("42001.00"), box->text());
+  box->grab();
+  EXPECT_FALSE(box->HiddenEnds().start || box->HiddenEnds().end);
+  EXPECT_EQ(QMargins(1, 1, 1, 1), box->textMargins());
+  const int room = ui::form::kCutMark.room;
+  EXPECT_EQ(cut_margins, box->textMargins() + QMargins(room, 0, room, 0));
+  EXPECT_TRUE(box->toolTip().isEmpty());
+  EXPECT_TRUE(boxes.seen().empty());
+}
+
+TEST_F(Window, AnInputBoxMarksAPastedTextTooLongForItAsWell) {
+  Edit(5)->setFocus(Qt::TabFocusReason);
+  test::PasteOverAll(Edit(5), QStringLiteral("123456789012345678"));
+  EXPECT_GT(MarkPixels(Edit(5)).first, 3);
+  EXPECT_EQ(Text(5), Edit(5)->toolTip());
+  // Pasted markup is shown as text.
+  test::PasteOverAll(Edit(5), QStringLiteral("<b>1</b>0000000000000000000"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen().empty(); }));
+  EXPECT_TRUE(Edit(5)->toolTip().contains(QStringLiteral("&lt;b&gt;")));
 }
 
 TEST_F(Window, InputMethodIsOffInAllNineBoxes) {

@@ -8,8 +8,11 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "ui/form/edit_rules.h"
+#include "ui/form/error_text.h"
 #include "ui/qt/edit_menu.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/text_convert.h"
@@ -21,11 +24,27 @@ namespace {
 
 // The toolkit keeps two pixels clear at either side of a line edit's text.
 constexpr int kHorizontalMargin = 2;
+// The caret's rectangle reaches five pixels left of the caret.
+constexpr int kCaretRectLead = 5;
+
+QTextLayout* LaidOut(QTextLayout& layout) {
+  QTextOption option = layout.textOption();
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  return &layout;
+}
 
 }  // namespace
 
 AmountEdit::AmountEdit(const form::Control& box, QWidget* parent)
-    : QLineEdit(parent), result_(box.read_only), flat_border_(box.border == form::Border::kFlat) {
+    : QLineEdit(parent),
+      result_(box.read_only),
+      flat_border_(box.border == form::Border::kFlat),
+      // A flat box has its border painted over the frameless box; the text keeps clear of it.
+      plain_margins_(flat_border_ ? QMargins(1, 1, 1, 1) : QMargins()) {
   setObjectName(ToQString(form::ControlName(box)));
   setFont(FontFor(box.font));
   setGeometry(box.place.left, box.place.top, box.place.width, box.place.height);
@@ -44,11 +63,12 @@ AmountEdit::AmountEdit(const form::Control& box, QWidget* parent)
   setReadOnly(box.read_only);
   setAttribute(Qt::WA_InputMethodEnabled, false);  // after setReadOnly, which sets it
   setFrame(!flat_border_);
-  // A flat box has its border painted over the frameless box; the text keeps clear of it.
-  if (flat_border_) setTextMargins(1, 1, 1, 1);
+  setTextMargins(plain_margins_);
   setAccessibleName(ToQString(form::AccessibleName(box)));
   setText(ToQString(box.text));
   connect(this, &QLineEdit::textEdited, this, &AmountEdit::userEdited);
+  connect(this, &QLineEdit::textChanged, this, &AmountEdit::UpdateCut);
+  UpdateCut();
 }
 
 void AmountEdit::SetKeyFilter(KeyFilter filter) { key_filter_ = std::move(filter); }
@@ -64,6 +84,43 @@ QRect AmountEdit::TextArea() const {
       ->subElementRect(QStyle::SE_LineEditContents, &option, this)
       .marginsRemoved(textMargins())
       .adjusted(kHorizontalMargin, 0, -kHorizontalMargin, 0);
+}
+
+int AmountEdit::TextStartX() const {
+  QTextLayout layout(text(), font());
+  const qreal caret = LaidOut(layout)->lineAt(0).cursorToX(cursorPosition());
+  return cursorRect().x() + kCaretRectLead - qRound(caret);
+}
+
+form::HiddenEnds AmountEdit::HiddenEnds() const {
+  if (!cut_) return {};
+  QTextLayout layout(text(), font());
+  const int width = qRound(LaidOut(layout)->lineAt(0).naturalTextWidth());
+  const int start = TextStartX();
+  // The text is clipped to the area inside the margins, the toolkit's clear pixels included.
+  const QRect shown = TextArea().adjusted(-kHorizontalMargin, 0, kHorizontalMargin, 0);
+  return form::HiddenEndsOf(start, start + width, shown.left(), shown.right() + 1);
+}
+
+void AmountEdit::UpdateCut() {
+  const QMargins room(form::kCutMark.room, 0, form::kCutMark.room, 0);
+  const QRect plain_area = cut_ ? TextArea().marginsAdded(room) : TextArea();
+  // As the toolkit decides whether a text fits: with its caret's pixel and the font's overhangs.
+  const QFontMetrics metrics(font());
+  const int overhang = 2 * std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+  const bool cut = metrics.horizontalAdvance(text()) + 1 + overhang > plain_area.width();
+  if (cut != cut_) {
+    cut_ = cut;
+    setTextMargins(cut_ ? plain_margins_ + room : plain_margins_);
+  }
+  if (!cut_) {
+    setToolTip({});
+    return;
+  }
+  // Shortened as an error box shortens a message: a tooltip of a pasted line of thousands of
+  // characters would freeze the window as well.
+  const QString shown = ToQString(form::ShortenForDisplay(ViewOf(text())));
+  setToolTip(Qt::mightBeRichText(shown) ? Qt::convertFromPlainText(shown, Qt::WhiteSpacePre) : shown);
 }
 
 void AmountEdit::PasteClipboard() {
@@ -175,10 +232,40 @@ void AmountEdit::contextMenuEvent(QContextMenuEvent* event) {
 
 void AmountEdit::paintEvent(QPaintEvent* event) {
   QLineEdit::paintEvent(event);
-  if (!flat_border_) return;
   QPainter painter(this);
+  if (cut_) PaintCutMarks(painter);
+  if (flat_border_) PaintFlatBorder(painter);
+}
+
+void AmountEdit::PaintCutMarks(QPainter& painter) const {
+  const form::HiddenEnds hidden = HiddenEnds();
+  const QRect area = TextArea().adjusted(-kHorizontalMargin, 0, kHorizontalMargin, 0);
+  const int middle = area.center().y();
+  const form::CutMark& mark = form::kCutMark;
+  const QColor colour = palette().color(QPalette::Text);
+  // A triangle pointing out of the box, one column of pixels at a time, its tip at the outer
+  // side of the room.
+  for (int column = 0; column < mark.width; ++column) {
+    const int half = column * (mark.height / 2) / std::max(1, mark.width - 1);
+    const QRect line(0, middle - half, 1, 2 * half + 1);
+    if (hidden.start) painter.fillRect(line.translated(area.left() - mark.room + column, 0), colour);
+    if (hidden.end) painter.fillRect(line.translated(area.right() + mark.room - column, 0), colour);
+  }
+}
+
+void AmountEdit::PaintFlatBorder(QPainter& painter) const {
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void AmountEdit::resizeEvent(QResizeEvent* event) {
+  QLineEdit::resizeEvent(event);
+  UpdateCut();
+}
+
+void AmountEdit::changeEvent(QEvent* event) {
+  QLineEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) UpdateCut();
 }
 
 void AmountEdit::dragEnterEvent(QDragEnterEvent* event) { event->ignore(); }

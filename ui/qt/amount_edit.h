@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "ui/form/cut_mark.h"
 #include "ui/form/sheet_binding.h"
 #include "ui/form/window_description.h"
 
@@ -12,7 +13,9 @@ namespace ui::qt {
 // filter refuses; reports every change the user makes to its text (typing, deleting, cutting,
 // pasting, undoing) through userEdited; shows the program's texts through ShowText without
 // reporting them. The input method is off: keys arrive as plain characters. Text reaches it
-// only at the caret or over the selection: it takes no drops and no middle-click paste.
+// only at the caret or over the selection: it takes no drops and no middle-click paste. A text
+// longer than the box shows a mark at each edge where characters are hidden, and is the box's
+// tooltip (form::kCutMark).
 class AmountEdit : public QLineEdit, public form::BoxView {
   Q_OBJECT
 
@@ -35,6 +38,11 @@ class AmountEdit : public QLineEdit, public form::BoxView {
 
   // Where the text is drawn, inside the border and the margins.
   QRect TextArea() const;
+  // Where the text's first character starts, in the box's coordinates, as last painted: left
+  // of the text area where the text is scrolled.
+  int TextStartX() const;
+  // The ends of the text that the box hides, as last painted.
+  form::HiddenEnds HiddenEnds() const;
   // Pastes the clipboard's text up to its first line break, as a single-line box does.
   void PasteClipboard();
 
@@ -54,11 +62,20 @@ class AmountEdit : public QLineEdit, public form::BoxView {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // Keeps room for the cut marks, and the tooltip, while the text does not fit.
+  void UpdateCut();
+  void PaintCutMarks(QPainter& painter) const;
+  void PaintFlatBorder(QPainter& painter) const;
+
   const bool result_;
   const bool flat_border_;
+  const QMargins plain_margins_;
   KeyFilter key_filter_;
+  bool cut_ = false;
 };
 
 }  // namespace ui::qt

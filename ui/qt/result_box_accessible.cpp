@@ -67,13 +67,9 @@ int ResultBoxAccessible::characterCount() const { return static_cast<int>(Box()-
 QRect ResultBoxAccessible::characterRect(int offset) const {
   const QString text = Box()->text();
   if (offset < 0 || offset >= text.size()) return {};
-  // The text stands against the right edge, with room for the caret after it; a text too long
-  // for the box shows its end, where the program's writes leave the caret.
   const QFontMetrics metrics(Box()->font());
   const QRect area = Box()->TextArea();
-  constexpr int kCaretRoom = 2;
-  const int left = area.right() + 1 - kCaretRoom - metrics.horizontalAdvance(text);
-  const QRect local(left + metrics.horizontalAdvance(text.left(offset)),
+  const QRect local(Box()->TextStartX() + metrics.horizontalAdvance(text.left(offset)),
                     area.center().y() - metrics.height() / 2, metrics.horizontalAdvance(text.mid(offset, 1)),
                     metrics.height());
   return QRect(Box()->mapToGlobal(local.topLeft()), local.size());

@@ -7,8 +7,8 @@ namespace ui::qt {
 class AmountEdit;
 
 // What assistive technology is told about a result box: read-only text that can be read,
-// selected and copied, and not editable. The toolkit's own description of a line edit calls every one
-// editable.
+// selected and copied, and not editable; its value is the whole text, however much of it the
+// box shows. The toolkit's own description of a line edit calls every one editable.
 class ResultBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit ResultBoxAccessible(AmountEdit* box);
