@@ -13,6 +13,7 @@
 
 #include "ui/form/edit_rules.h"
 #include "ui/form/error_text.h"
+#include "ui/qt/device_pixels.h"
 #include "ui/qt/edit_menu.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/text_convert.h"
@@ -254,8 +255,14 @@ void AmountEdit::PaintCutMarks(QPainter& painter) const {
 }
 
 void AmountEdit::PaintFlatBorder(QPainter& painter) const {
-  painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  DrawOnDevicePixels(painter, *this, Unit::kScaled, [&](QSize units) {
+    const QColor colour = palette().color(QPalette::WindowText);
+    const int width = units.width(), height = units.height();
+    painter.fillRect(QRect(0, 0, width, 1), colour);
+    painter.fillRect(QRect(0, height - 1, width, 1), colour);
+    painter.fillRect(QRect(0, 0, 1, height), colour);
+    painter.fillRect(QRect(width - 1, 0, 1, height), colour);
+  });
 }
 
 void AmountEdit::resizeEvent(QResizeEvent* event) {

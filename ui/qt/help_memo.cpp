@@ -3,8 +3,12 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "ui/form/help_text.h"
+#include "ui/qt/device_pixels.h"
 #include "ui/qt/edit_menu.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/text_convert.h"
@@ -27,6 +31,28 @@ HelpMemo::HelpMemo(const form::Control& memo, QWidget* parent) : QPlainTextEdit(
   setPlainText(ToQString(form::HelpText(u"\n")));
   shown_palette_ = palette();
   ShowSelection(false);
+}
+
+bool HelpMemo::event(QEvent* event) {
+  // The memo's own paint event draws its frame; the text has a paint event of its own.
+  if (event->type() == QEvent::Paint) {
+    PaintFrame();
+    return true;
+  }
+  return QPlainTextEdit::event(event);
+}
+
+void HelpMemo::PaintFrame() {
+  QPainter painter(this);
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  // The style strokes its frame: one device pixel wide, at the very edge.
+  DrawOnDevicePixels(painter, *this, Unit::kDevicePixel, [&](QSize units) {
+    option.rect = QRect(QPoint(), units);
+    // What the rounding leaves between the frame and the text is the text's own background.
+    painter.fillRect(option.rect, palette().base());
+    style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
+  });
 }
 
 void HelpMemo::keyPressEvent(QKeyEvent* event) {

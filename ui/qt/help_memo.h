@@ -8,7 +8,8 @@ namespace ui::qt {
 
 // The read-only help text: the user can scroll it, move a caret with the arrows, select and
 // copy, not change it. Long lines wrap at the box's width; the selection shows only while the
-// box has the focus.
+// box has the focus. Its frame is drawn on whole device pixels, so that no side of it goes
+// missing at a fractional scale.
 class HelpMemo : public QPlainTextEdit {
   Q_OBJECT
 
@@ -17,6 +18,7 @@ class HelpMemo : public QPlainTextEdit {
   explicit HelpMemo(const form::Control& memo, QWidget* parent = nullptr);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -24,6 +26,7 @@ class HelpMemo : public QPlainTextEdit {
 
  private:
   void ShowSelection(bool shown);
+  void PaintFrame();
 
   QPalette shown_palette_;
 };
