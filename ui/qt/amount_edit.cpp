@@ -255,6 +255,8 @@ void AmountEdit::PaintCutMarks(QPainter& painter) const {
 }
 
 void AmountEdit::PaintFlatBorder(QPainter& painter) const {
+  // Filled, not stroked: a stroke is centred on its line, and half of it would fall outside the
+  // box at a whole scale above 1.
   DrawOnDevicePixels(painter, *this, Unit::kScaled, [&](QSize units) {
     const QColor colour = palette().color(QPalette::WindowText);
     const int width = units.width(), height = units.height();
