@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
@@ -135,7 +136,12 @@ TEST(ApplicationIcon, HoldsA256PngAndA128BitmapWithAlpha) {
 
 TEST(ApplicationIcon, TheWindowsIconHoldsTheSizesTheDesktopDraws) {
   const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-  for (int size : {16, 24, 32, 48, 64}) {
+  // Every size drawn as raw rows for the window.
+  const QStringList raw = QDir(QStringLiteral(QUENLOR_SOURCE_DIR "/ui/icons"))
+                              .entryList({QStringLiteral("quenlor-*.rgba")}, QDir::Files);
+  ASSERT_FALSE(raw.isEmpty());
+  for (const QString& file : raw) {
+    const int size = file.section(u'-', 1).section(u'.', 0, 0).toInt();
     ASSERT_TRUE(sizes.contains(QSize(size, size))) << size;
     // The same pixels as the theme's image of that size.
     QImage theme(QStringLiteral(QUENLOR_SOURCE_DIR "/ui/icons/quenlor-%1.png").arg(size));
