@@ -10,7 +10,10 @@ x_tools=(xvfb xauth openbox xdotool wmctrl xclip x11-utils x11-xserver-utils)
 fuzz_packages=(clang libclang-rt-14-dev python3)
 package_tools=(dpkg-dev file lintian appstream desktop-file-utils man-db)
 platform_packages=(googletest qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64 wine
-  wine64 emscripten)
+  wine64)
+# WebAssembly: the compiler (which brings node where there is none), and GoogleTest's sources,
+# which the build of the tests configures.
+wasm_packages=(emscripten googletest)
 # The page in a browser: Debian's Chromium, and the face its Chinese texts are set in.
 web_packages=(chromium fonts-wqy-zenhei)
 

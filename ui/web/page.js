@@ -147,9 +147,10 @@
     // Text that arrives without a key press of its own (a touch keyboard, an input method, a
     // suggestion) is typed one character at a time, each judged by the filter against the text
     // that the characters before it left, each one user edit. Written straight into the box:
-    // the input events of editing commands run from within another arrive only after it.
+    // the input events of editing commands run from within another arrive only after it. The
+    // characters after one whose edit brought up a report meet an inert window, and are lost.
     function typeEach(element, field, text) {
-      for (let i = 0; i < text.length; ++i) {
+      for (let i = 0; i < text.length && !report.open; ++i) {
         const passed = calculator.keyPress(field, text.charCodeAt(i));
         if (passed === 0) continue;
         const { selectionStart: start, selectionEnd: end, value } = element;

@@ -103,3 +103,13 @@ test('text of any kind without key presses is typed through the filter, one char
   assert.equal(await reportsShown(page), 0);
   await goesOn();
 });
+
+test('text without key presses stops at the character whose edit brings up a report', async () => {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.insertText', { text: '9'.repeat(400) });
+  // 17 nines are the first amount whose hundredths do not fit 64 bits, and field 3 cannot show.
+  assert.equal((await waitForReport(page)).text, 'Invalid floating point operation.');
+  assert.equal((await boxValues(page))[0], '9'.repeat(17));
+  assert.equal(await reportsShown(page), 1);
+  await goesOn();
+});
