@@ -119,6 +119,18 @@ describe('the calculator', () => {
     assert.equal(calculator.keyDown(3, 'c', 'KeyC', false, true, false, false), 'browser');
   });
 
+  test('shortens a long text and copies a report, both by the shared rules', async () => {
+    const core = await loaded();
+    assert.equal(core.shortened('12.5'), '12.5');
+    const long = core.shortened('1'.repeat(100000));
+    assert.ok(long.length < 600 && long.includes('\u2026'), long);
+    const rule = '-'.repeat(27);
+    assert.equal(core.messageCopy('Quenlor', 'a\nb', 'OK'), `${rule}\nQuenlor\n${rule}\na\nb\n${rule}\nOK   \n${rule}\n`);
+    assert.equal(core.copiesMessage('c', 'KeyC', false, true, false, false), true);
+    assert.equal(core.copiesMessage('c', 'KeyC', false, false, false, false), false);
+    assert.equal(core.description().cutMark.room, 5);
+  });
+
   test('takes a paste up to its first line break', async () => {
     const core = await loaded();
     assert.equal(core.pastedText('12\r\n34'), '12');

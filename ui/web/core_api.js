@@ -1,6 +1,7 @@
 // The JavaScript half of the page's way into the core (the C++ half is page_binding.cpp), run
-// inside the module: description(), pastedText(text), pasteEdits(pasted, hasSelection), and the
-// Calculator, whose page object shows the texts the sheet writes (showText(field, text)) and
+// inside the module: description(), pastedText(text), pasteEdits(pasted, hasSelection),
+// shortened(text), messageCopy(caption, text, button), copiesMessage(key, code, modifiers...),
+// and the Calculator, whose page object shows the texts the sheet writes (showText(field, text)) and
 // its error reports (reportError(caption, text)). Texts cross as UTF-16 code units, every unit
 // as it is, lone surrogates included.
 
@@ -31,7 +32,14 @@ function withTexts(texts, use) {
   }
 }
 
+const modifierBits = (shift, ctrl, alt, meta) => (shift ? 1 : 0) | (ctrl ? 2 : 0) | (alt ? 4 : 0) | (meta ? 8 : 0);
+
 Module['description'] = () => JSON.parse(given(_quenlor_description()));
+Module['shortened'] = (text) => withTexts([text], (at, length) => given(_quenlor_shortened(at, length)));
+Module['messageCopy'] = (caption, text, button) =>
+  withTexts([caption, text, button], (...texts) => given(_quenlor_message_copy(...texts)));
+Module['copiesMessage'] = (key, code, shift, ctrl, alt, meta) =>
+  withTexts([key, code], (...texts) => _quenlor_copies_message(...texts, modifierBits(shift, ctrl, alt, meta))) !== 0;
 Module['pastedText'] = (clipboard) => withTexts([clipboard], (at, length) => given(_quenlor_pasted_text(at, length)));
 Module['pasteEdits'] = (pasted, hasSelection) =>
   withTexts([pasted], (at, length) => _quenlor_paste_edits(at, length, hasSelection ? 1 : 0) !== 0);
@@ -43,7 +51,7 @@ Module['Calculator'] = class Calculator {
     _quenlor_start();
   }
   keyDown(field, key, code, shift, ctrl, alt, meta) {
-    const modifiers = (shift ? 1 : 0) | (ctrl ? 2 : 0) | (alt ? 4 : 0) | (meta ? 8 : 0);
+    const modifiers = modifierBits(shift, ctrl, alt, meta);
     return KEY_OUTCOMES[withTexts([key, code], (...texts) => _quenlor_key_down(field, ...texts, modifiers))];
   }
   keyPress(field, key) {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "ui/form/cut_mark.h"
 #include "ui/form/edit_rules.h"
 #include "ui/form/font_roles.h"
 #include "ui/form/help_text.h"
@@ -182,6 +183,12 @@ std::u16string DescriptionJson() {
   json.CloseArray()
       .Member(u"firstFocus", form::ControlName(form::FirstFocus()))
       .Member(u"maxTextLength", form::kMaxTextLength)
+      .Key(u"cutMark")
+      .Open()
+      .Member(u"width", form::kCutMark.width)
+      .Member(u"height", form::kCutMark.height)
+      .Member(u"room", form::kCutMark.room)
+      .Close()
       .Close();
   return std::move(json).Text();
 }

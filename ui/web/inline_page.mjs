@@ -14,10 +14,19 @@ function inlined(file) {
   return text;
 }
 
+// The page's script goes in without its whole-line comments and its indentation, which its
+// readers have in the source; no line of it starts inside a string.
+const withoutComments = (script) =>
+  script
+    .split('\n')
+    .map((line) => line.trim())
+    .filter((line) => line !== '' && !line.startsWith('//'))
+    .join('\n');
+
 const parts = {
   '@ICON@': `data:image/png;base64,${readFileSync(iconFile).toString('base64')}`,
   '@CORE_SCRIPT@': inlined(coreFile),
-  '@PAGE_SCRIPT@': inlined(pageFile),
+  '@PAGE_SCRIPT@': withoutComments(inlined(pageFile)),
 };
 let page = readFileSync(markupFile, 'utf8');
 for (const [mark, text] of Object.entries(parts)) {

@@ -8,6 +8,7 @@
 (() => {
   const GENERIC_FAMILIES = new Set(['serif', 'sans-serif', 'monospace', 'cursive', 'fantasy', 'system-ui']);
   const COLOURS = { 'button-face': 'ButtonFace', window: 'Field', transparent: 'transparent' };
+  const PADDING = 2; // the text's distance from a box's border, as a desktop edit box keeps it
 
   const px = (value) => `${value}px`;
   const family = (face) => (GENERIC_FAMILIES.has(face) ? face : JSON.stringify(face));
@@ -37,6 +38,7 @@
       textAlign: control.alignment,
     });
     element.className = control.border;
+    element.dataset.background = control.background;
     element.readOnly = control.readOnly;
     element.spellcheck = false;
     element.value = control.text;
@@ -92,14 +94,43 @@
     const waitingReports = [];
 
     function showReport(caption, text) {
+      Object.assign(report.dataset, { caption, text });
       document.getElementById('report-caption').textContent = caption;
       document.getElementById('report-text').textContent = text;
       report.showModal();
     }
 
+    // A box whose text does not fit keeps room for a mark at each end it hides, shows the
+    // marks, and offers the whole text as its tooltip: an amount with its leading or trailing
+    // digits out of sight never reads as another amount.
+    const { width: markWidth, height: markHeight, room } = description.cutMark;
+    const mark = (points) =>
+      `url("data:image/svg+xml,${encodeURIComponent(
+        `<svg xmlns="http://www.w3.org/2000/svg" width="${markWidth}" height="${markHeight}"><polygon points="${points}"/></svg>`,
+      )}")`;
+    const startMark = mark(`0,${markHeight / 2} ${markWidth},0 ${markWidth},${markHeight}`);
+    const endMark = mark(`${markWidth},${markHeight / 2} 0,0 0,${markHeight}`);
+    const measure = document.createElement('canvas').getContext('2d');
+    function showCut(element) {
+      measure.font = getComputedStyle(element).font;
+      const plain = element.clientWidth - 2 * PADDING - (element.dataset.cut ? 2 * room : 0);
+      const cut = measure.measureText(element.value).width + 1 > plain;
+      if (cut !== Boolean(element.dataset.cut)) {
+        if (cut) element.dataset.cut = 'cut';
+        else delete element.dataset.cut;
+        element.style.padding = `0 ${px(PADDING + (cut ? room : 0))}`;
+      }
+      element.title = cut ? core.shortened(element.value) : '';
+      const hiddenStart = cut && element.scrollLeft > 0;
+      const hiddenEnd = cut && element.scrollLeft + element.clientWidth < element.scrollWidth - 1;
+      const marks = [hiddenStart && `${startMark} ${px(PADDING)} 50% no-repeat`, hiddenEnd && `${endMark} right ${px(PADDING)} top 50% no-repeat`];
+      element.style.background = [...marks.filter(Boolean), COLOURS[element.dataset.background]].join(', ');
+    }
+
     const calculator = new core.Calculator({
       showText(field, text) {
         if (boxes[field].value !== text) boxes[field].value = text;
+        showCut(boxes[field]);
       },
       reportError(caption, text) {
         if (report.open) {
@@ -112,6 +143,19 @@
       },
     });
 
+    // Ctrl+C copies the report as a message box copies itself: caption, text and button.
+    report.addEventListener('keydown', (event) => {
+      if (!core.copiesMessage(event.key, event.code, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey)) return;
+      event.preventDefault();
+      const copy = (copying) => {
+        copying.preventDefault();
+        const button = report.querySelector('button').textContent;
+        copying.clipboardData.setData('text/plain', core.messageCopy(report.dataset.caption, report.dataset.text, button));
+      };
+      document.addEventListener('copy', copy, { once: true });
+      document.execCommand('copy');
+      document.removeEventListener('copy', copy);
+    });
     // A press anywhere but on OK, the inert window behind the report included, leaves the focus
     // on OK, as a message box keeps it.
     report.addEventListener('mousedown', (event) => {
@@ -195,7 +239,12 @@
       });
       element.addEventListener('input', (event) => {
         if (!event.isComposing) calculator.userEdit(field, element.value);
+        showCut(element);
       });
+      // The text scrolls with the caret; the marks follow it.
+      for (const type of ['scroll', 'keyup', 'pointerup', 'focus', 'blur', 'select']) {
+        element.addEventListener(type, () => showCut(element));
+      }
       element.addEventListener('paste', (event) => {
         event.preventDefault();
         if (element.readOnly) return;
@@ -232,7 +281,10 @@
       element.addEventListener('dragstart', (event) => event.preventDefault());
     }
 
-    boxes.forEach((element, field) => bind(element, field));
+    boxes.forEach((element, field) => {
+      bind(element, field);
+      showCut(element);
+    });
     // A press on the window's face leaves the focus where it is, as in a window.
     form.addEventListener('mousedown', (event) => {
       if (event.target === form) event.preventDefault();

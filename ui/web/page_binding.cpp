@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "ui/form/edit_rules.h"
+#include "ui/form/error_text.h"
+#include "ui/form/message_copy.h"
 #include "ui/form/sheet_binding.h"
 #include "ui/form/window_description.h"
 #include "ui/web/description_json.h"
@@ -78,6 +80,11 @@ struct Page {
 
 std::unique_ptr<Page> page;
 
+// 1 Shift, 2 Ctrl, 4 Alt, 8 Command.
+ui::web::DomModifiers Modifiers(int bits) {
+  return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
+}
+
 }  // namespace
 
 extern "C" {
@@ -95,6 +102,27 @@ EMSCRIPTEN_KEEPALIVE int quenlor_paste_edits(const char16_t* pasted, int length,
   return ui::form::PasteEdits(View(pasted, length), has_selection != 0);
 }
 
+// A text fit to show in a tooltip or a report (form::ShortenForDisplay).
+EMSCRIPTEN_KEEPALIVE const char16_t* quenlor_shortened(const char16_t* text, int length) {
+  return Give(ui::form::ShortenForDisplay(View(text, length)));
+}
+
+// What Ctrl+C in the report copies: its caption, its text and its one button.
+EMSCRIPTEN_KEEPALIVE const char16_t* quenlor_message_copy(const char16_t* caption, int caption_length,
+                                                          const char16_t* text, int text_length,
+                                                          const char16_t* button, int button_length) {
+  const std::u16string_view buttons[] = {View(button, button_length)};
+  return Give(
+      ui::form::MessageCopyText(View(caption, caption_length), View(text, text_length), buttons, u"\n"));
+}
+
+// Whether a press in the report copies it; modifiers as for quenlor_key_down.
+EMSCRIPTEN_KEEPALIVE int quenlor_copies_message(const char16_t* key, int key_length, const char16_t* code,
+                                                int code_length, int modifiers) {
+  return ui::form::CopiesMessage(
+      ui::web::KeyEventOf(View(key, key_length), View(code, code_length), Modifiers(modifiers)));
+}
+
 // A new sheet with the default texts, shown at once through showText; replaces any earlier one.
 EMSCRIPTEN_KEEPALIVE void quenlor_start() {
   page.reset();
@@ -108,9 +136,8 @@ static_assert(static_cast<int>(ui::web::KeyOutcome::kBrowser) == 0 &&
               static_cast<int>(ui::web::KeyOutcome::kEraseBack) == 2);
 EMSCRIPTEN_KEEPALIVE int quenlor_key_down(int field, const char16_t* key, int key_length,
                                           const char16_t* code, int code_length, int modifiers) {
-  const ui::web::DomModifiers held{(modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0,
-                                   (modifiers & 8) != 0};
-  const auto event = ui::web::KeyEventOf(View(key, key_length), View(code, code_length), held);
+  const auto event =
+      ui::web::KeyEventOf(View(key, key_length), View(code, code_length), Modifiers(modifiers));
   return static_cast<int>(ui::web::OutcomeOf(*page->binding, field, event));
 }
 

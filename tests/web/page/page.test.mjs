@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 
+import { decodePng } from './png.mjs';
 import {
   boxValues,
   clipboardText,
@@ -219,6 +220,19 @@ describe('the error report', () => {
     assert.equal(await reportsShown(page), 1);
   });
 
+  test('Ctrl+C copies the report with its caption and button, as a message box copies itself', async () => {
+    await paste(page, 'abc');
+    await waitForReport(page);
+    await press(page, 'KeyC', 'Control');
+    const rule = '-'.repeat(27);
+    assert.equal(
+      await clipboardText(page),
+      `${rule}\nQuenlor\n${rule}\n'abc' is not a valid floating point value.\n${rule}\nOK   \n${rule}\n`,
+    );
+    assert.equal(await reportOpen(page), true);
+    await press(page, 'Enter');
+  });
+
   test('an edit that fails deep in its chain reports once, and the fields written before it keep their texts', async () => {
     await page.focus('#Edit5');
     await press(page, 'Delete');
@@ -260,4 +274,44 @@ test('text without key presses of its own, from a touch keyboard or an input met
   const values = await boxValues(page);
   assert.equal(values[0], '789');
   assert.equal(values[2], '789.00');
+});
+
+describe('a text longer than its box', () => {
+  // The dark pixels in the room a cut box keeps beside its text at one end, on its middle rows.
+  async function markPixels(id, end) {
+    const place = await (await page.$(`#${id}`)).boundingBox();
+    const image = decodePng(await page.screenshot({ type: 'png' }));
+    const xs = end === 'start' ? [place.x + 2, place.x + 7] : [place.x + place.width - 8, place.x + place.width - 3];
+    let dark = 0;
+    for (let x = Math.round(xs[0]); x <= Math.round(xs[1]); ++x) {
+      for (let y = Math.round(place.y + place.height / 2) - 3; y <= Math.round(place.y + place.height / 2) + 3; ++y) {
+        if (image.at(x, y).every((value) => value < 100)) ++dark;
+      }
+    }
+    return dark;
+  }
+  const title = (id) => page.$eval(`#${id}`, (element) => element.title);
+  const marked = (id) => page.$eval(`#${id}`, (element) => getComputedStyle(element).backgroundImage !== 'none');
+
+  test('marks each end it hides and offers the whole amount as its tooltip', async () => {
+    assert.equal(await marked('Edit9'), false);
+    assert.equal(await title('Edit9'), '');
+    await page.focus('#Edit8');
+    await page.keyboard.type('100000000000');
+    await page.focus('#Edit2');
+    assert.equal((await boxValues(page))[8], '100000042000.00');
+    assert.equal(await title('Edit9'), '100000042000.00');
+    assert.ok((await markPixels('Edit9', 'end')) > 4, 'no mark where the end is hidden');
+    assert.equal(await markPixels('Edit9', 'start'), 0);
+    // Scrolled to its end, the box hides its start instead.
+    await page.focus('#Edit9');
+    await press(page, 'End');
+    assert.ok((await markPixels('Edit9', 'start')) > 4, 'no mark where the start is hidden');
+    assert.equal(await markPixels('Edit9', 'end'), 0);
+    // An amount that fits again shows no mark.
+    await page.focus('#Edit8');
+    await page.keyboard.type('1');
+    assert.equal(await title('Edit9'), '');
+    assert.equal(await marked('Edit9'), false);
+  });
 });
