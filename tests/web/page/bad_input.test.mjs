@@ -2,29 +2,16 @@
 // goes on working afterwards: huge pastes, line breaks, surrogate pairs, a number of a million
 // digits, text without key presses.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, test } from 'node:test';
+import { beforeEach, test } from 'node:test';
 
-import { boxValues, DEADLINE_MS, launch, openPage, paste, press, reportOpen, reportsShown, sheetTexts, waitForReport } from './browser.mjs';
+import { boxValues, DEADLINE_MS, pagePerTest, paste, press, reportOpen, reportsShown, sheetTexts, waitForReport } from './browser.mjs';
 
 const MAX_LENGTH = 32767;
 
-let chromium;
-let opened;
+const currentPage = pagePerTest();
 let page;
-
-before(async () => {
-  chromium = await launch();
-});
-after(async () => {
-  await chromium.close();
-});
-beforeEach(async () => {
-  opened = await openPage(chromium.browser);
-  page = opened.page;
-});
-afterEach(async () => {
-  assert.deepEqual([opened.requests, opened.errors], [[], []]);
-  await page.close();
+beforeEach(() => {
+  page = currentPage();
 });
 
 // Answers the report if one came, and checks that the page still calculates: field 2 takes an

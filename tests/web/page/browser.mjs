@@ -1,10 +1,13 @@
 // The rig of the page's tests: Debian's Chromium, headless, driven by puppeteer-core with real
 // input events, in a fresh profile that is removed afterwards. Every request but the page's own
 // navigation is failed and noted; page errors are noted too. Every wait has a deadline.
+import assert from 'node:assert/strict';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+
+import { after, afterEach, before, beforeEach } from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
@@ -113,3 +116,27 @@ export async function paste(page, text) {
 }
 
 export const clipboardText = (page) => page.evaluate(() => navigator.clipboard.readText());
+
+// Gives every test of the file a page of its own, in one browser for the file. After each test
+// no request may have left the page, no script error may have happened, and every box shows
+// its field. Returns the current test's page.
+export function pagePerTest() {
+  let chromium;
+  let opened;
+  before(async () => {
+    chromium = await launch();
+  });
+  after(async () => {
+    await chromium.close();
+  });
+  beforeEach(async () => {
+    opened = await openPage(chromium.browser);
+  });
+  afterEach(async () => {
+    assert.deepEqual(opened.requests, [], 'requests left the page');
+    assert.deepEqual(opened.errors, [], 'script errors');
+    assert.deepEqual(await boxValues(opened.page), await sheetTexts(opened.page), 'a box does not show its field');
+    await opened.page.close();
+  });
+  return () => opened.page;
+}

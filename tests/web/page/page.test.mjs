@@ -2,7 +2,7 @@
 // typical edit, the tab order, the result boxes, the key filter, pastes, drops, touch and input
 // method text, the error report. No test may see a request leave the page or a script error.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
+import { beforeEach, describe, test } from 'node:test';
 
 import { decodePng } from './png.mjs';
 import {
@@ -10,38 +10,20 @@ import {
   clipboardText,
   FIELDS,
   focused,
-  launch,
-  openPage,
+  pagePerTest,
   paste,
   press,
   reportOpen,
   reportsShown,
-  sheetTexts,
   waitForReport,
 } from './browser.mjs';
 
 const DEFAULTS = ['0.00', '0.00', '0.00', '0.00', '42000.00', '0.00', '42000.00', '0.00', '42000.00'];
 
-let chromium;
-let opened;
+const currentPage = pagePerTest();
 let page;
-
-before(async () => {
-  chromium = await launch();
-});
-after(async () => {
-  await chromium.close();
-});
-beforeEach(async () => {
-  opened = await openPage(chromium.browser);
-  page = opened.page;
-});
-afterEach(async () => {
-  assert.deepEqual(opened.requests, [], 'requests left the page');
-  assert.deepEqual(opened.errors, [], 'script errors');
-  // Whatever a test did, every box shows its field.
-  assert.deepEqual(await boxValues(page), await sheetTexts(page));
-  await page.close();
+beforeEach(() => {
+  page = currentPage();
 });
 
 describe('at start', () => {
