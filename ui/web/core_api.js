@@ -8,9 +8,16 @@
 const KEY_OUTCOMES = ['browser', 'drop', 'erase-back'];
 
 function textAt(at, length) {
-  const units = HEAPU16.subarray(at >> 1, (at >> 1) + length);
+  const first = at >> 1;
+  if (length <= 32) {
+    let text = '';
+    for (let i = first; i < first + length; ++i) text += String.fromCharCode(HEAPU16[i]);
+    return text;
+  }
   let text = '';
-  for (let i = 0; i < units.length; i += 8192) text += String.fromCharCode.apply(null, units.subarray(i, i + 8192));
+  for (let i = 0; i < length; i += 8192) {
+    text += String.fromCharCode.apply(null, HEAPU16.subarray(first + i, first + Math.min(length, i + 8192)));
+  }
   return text;
 }
 
@@ -18,17 +25,29 @@ function given(at) {
   return textAt(at, _quenlor_given_length());
 }
 
-// Calls use(at, length, ...) with each text copied into the module's memory for the call.
+// Texts up to this many bytes cross on the module's stack (5 MB): a box's longest text does.
+const STACK_BYTES = 1 << 17;
+
+// Calls use(at, length, ...) with each text copied into the module's memory for the call: on
+// the stack, which every call leaves as it found it, nested calls too; in the heap where the
+// texts are longer.
 function withTexts(texts, use) {
-  const places = texts.map((text) => {
-    const at = _malloc(2 * text.length + 2);
+  const units = texts.reduce((sum, text) => sum + text.length + 1, 0);
+  const onStack = 2 * units <= STACK_BYTES;
+  const stack = stackSave();
+  let at = onStack ? stackAlloc(2 * units) : _malloc(2 * units);
+  const block = at;
+  const args = [];
+  for (const text of texts) {
     for (let i = 0; i < text.length; ++i) HEAPU16[(at >> 1) + i] = text.charCodeAt(i);
-    return at;
-  });
+    args.push(at, text.length);
+    at += 2 * (text.length + 1);
+  }
   try {
-    return use(...places.flatMap((at, i) => [at, texts[i].length]));
+    return use(...args);
   } finally {
-    places.forEach((at) => _free(at));
+    if (onStack) stackRestore(stack);
+    else _free(block);
   }
 }
 

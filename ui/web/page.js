@@ -38,7 +38,6 @@
       textAlign: control.alignment,
     });
     element.className = control.border;
-    element.dataset.background = control.background;
     element.readOnly = control.readOnly;
     element.spellcheck = false;
     element.value = control.text;
@@ -110,21 +109,27 @@
       )}")`;
     const startMark = mark(`0,${markHeight / 2} ${markWidth},0 ${markWidth},${markHeight}`);
     const endMark = mark(`${markWidth},${markHeight / 2} 0,0 0,${markHeight}`);
+    // Whether a text fits is measured in the box's font against the width the description
+    // gives, which needs no layout: only a box that is cut reads where its text has scrolled.
     const measure = document.createElement('canvas').getContext('2d');
+    const shown = new Map(); // a box's last cut state, tooltip and background
     function showCut(element) {
-      measure.font = getComputedStyle(element).font;
-      const plain = element.clientWidth - 2 * PADDING - (element.dataset.cut ? 2 * room : 0);
-      const cut = measure.measureText(element.value).width + 1 > plain;
-      if (cut !== Boolean(element.dataset.cut)) {
-        if (cut) element.dataset.cut = 'cut';
-        else delete element.dataset.cut;
-        element.style.padding = `0 ${px(PADDING + (cut ? room : 0))}`;
+      const { control } = controls.get(element.id);
+      measure.font = fontOf(control.font);
+      const cut = measure.measureText(element.value).width + 1 > control.width - 2 - 2 * PADDING;
+      let background = COLOURS[control.background];
+      const last = shown.get(element) ?? { cut: false, title: '', background };
+      if (cut) {
+        const hiddenStart = element.scrollLeft > 0;
+        const hiddenEnd = element.scrollLeft + element.clientWidth < element.scrollWidth - 1;
+        const marks = [hiddenStart && `${startMark} ${px(PADDING)} 50% no-repeat`, hiddenEnd && `${endMark} right ${px(PADDING)} top 50% no-repeat`];
+        background = [...marks.filter(Boolean), background].join(', ');
       }
-      element.title = cut ? core.shortened(element.value) : '';
-      const hiddenStart = cut && element.scrollLeft > 0;
-      const hiddenEnd = cut && element.scrollLeft + element.clientWidth < element.scrollWidth - 1;
-      const marks = [hiddenStart && `${startMark} ${px(PADDING)} 50% no-repeat`, hiddenEnd && `${endMark} right ${px(PADDING)} top 50% no-repeat`];
-      element.style.background = [...marks.filter(Boolean), COLOURS[element.dataset.background]].join(', ');
+      const title = cut ? core.shortened(element.value) : '';
+      if (cut !== last.cut) element.style.padding = `0 ${px(PADDING + (cut ? room : 0))}`;
+      if (title !== last.title) element.title = title;
+      if (background !== last.background) element.style.background = background;
+      shown.set(element, { cut, title, background });
     }
 
     const calculator = new core.Calculator({
