@@ -229,7 +229,7 @@
           case 'insertText':
           case 'insertReplacementText': {
             const text = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
-            // A typed character, judged at its key press already, goes in as typed.
+            // One character that the filter passes goes in as the browser types it.
             if (text.length === 1 && calculator.keyPress(field, text.charCodeAt(0)) === text.charCodeAt(0)) return;
             event.preventDefault();
             typeEach(element, field, text);
