@@ -13,16 +13,18 @@ namespace calc {
 
 FieldSheet::FieldSheet()
     : fields_{{
-          {1, u"0.00", false, &FieldSheet::Edit1KeyPress, &FieldSheet::Edit1Change},
-          {2, u"0.00", false, &FieldSheet::Edit2KeyPress, &FieldSheet::Edit1Change},
-          {3, u"0.00", true, nullptr, &FieldSheet::Edit3Change},
-          {4, u"0.00", true, nullptr, &FieldSheet::Edit4Change},
-          {5, u"42000.00", false, &FieldSheet::Edit5KeyPress, &FieldSheet::Edit5Change},
-          {6, u"0.00", false, &FieldSheet::Edit6KeyPress, &FieldSheet::Edit5Change},
-          {7, u"42000.00", true, nullptr, &FieldSheet::Edit7Change},
-          {8, u"0.00", false, &FieldSheet::Edit7KeyPress, &FieldSheet::Edit7Change},
-          {9, u"42000.00", true, nullptr, &FieldSheet::Edit4Change},
-      }} {}
+          {1, {}, false, &FieldSheet::Edit1KeyPress, &FieldSheet::Edit1Change},
+          {2, {}, false, &FieldSheet::Edit2KeyPress, &FieldSheet::Edit1Change},
+          {3, {}, true, nullptr, &FieldSheet::Edit3Change},
+          {4, {}, true, nullptr, &FieldSheet::Edit4Change},
+          {5, {}, false, &FieldSheet::Edit5KeyPress, &FieldSheet::Edit5Change},
+          {6, {}, false, &FieldSheet::Edit6KeyPress, &FieldSheet::Edit5Change},
+          {7, {}, true, nullptr, &FieldSheet::Edit7Change},
+          {8, {}, false, &FieldSheet::Edit7KeyPress, &FieldSheet::Edit7Change},
+          {9, {}, true, nullptr, &FieldSheet::Edit4Change},
+      }} {
+  for (AmountField& field : fields_) field.text = kDefaultTexts[static_cast<std::size_t>(field.number - 1)];
+}
 
 const AmountField& FieldSheet::Field(int field) const {
   if (field < 1 || field > kFieldCount) throw std::out_of_range("no such field");

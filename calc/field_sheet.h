@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/amount.h"
@@ -26,6 +27,11 @@
 namespace calc {
 
 constexpr int kFieldCount = 9;
+
+// The texts every start begins from, field 1 first; the window shows them before anything runs.
+inline constexpr std::array<std::u16string_view, kFieldCount> kDefaultTexts = {
+    u"0.00", u"0.00", u"0.00", u"0.00", u"42000.00", u"0.00", u"42000.00", u"0.00", u"42000.00",
+};
 
 class FieldSheet;
 

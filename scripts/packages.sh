@@ -4,8 +4,9 @@ build_tools=(g++ cmake ninja-build make)
 core_test_packages=(libgtest-dev libgmock-dev locales python3)
 qt_packages=(qt6-base-dev fonts-wqy-zenhei fonts-dejavu-core)
 bench_packages=(libbenchmark-dev libx11-dev)
-# The virtual X server, its window manager, and the tools that drive and read a real window.
-x_tools=(xvfb xauth openbox xdotool wmctrl xclip x11-utils)
+# The virtual X server, its window manager, and the tools that drive and read a real window (and
+# set its scale: xrdb, of x11-xserver-utils).
+x_tools=(xvfb xauth openbox xdotool wmctrl xclip x11-utils x11-xserver-utils)
 fuzz_packages=(clang libclang-rt-14-dev python3)
 package_tools=(dpkg-dev file lintian appstream desktop-file-utils man-db)
 platform_packages=(googletest qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64 wine

@@ -9,8 +9,9 @@
 
 #include "box_watcher.h"
 #include "shown_form.h"
-#include "ui/amount_edit.h"
-#include "ui/program_start.h"
+#include "ui/form/edit_rules.h"
+#include "ui/qt/amount_edit.h"
+#include "ui/qt/program_start.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using test::App;
 using ErrorReport = test::ShownForm;
 
 TEST_F(ErrorReport, ShowsTheMessageBlocksTheWindowAndGivesTheFocusBack) {
-  ui::AmountEdit* field5 = form->Edit(5);
+  ui::qt::AmountEdit* field5 = form->Edit(5);
   QTest::mouseClick(field5, Qt::LeftButton, {}, field5->rect().center());
   QString typed_while_up;
   test::BoxWatcher boxes([&](QMessageBox* box) {
@@ -50,6 +51,23 @@ TEST_F(ErrorReport, ShowsTheMessageBlocksTheWindowAndGivesTheFocusBack) {
   EXPECT_EQ(QStringLiteral("3.00"), form->Edit(9)->text());
 }
 
+TEST_F(ErrorReport, CtrlCCopiesTheBoxAsAWindowsMessageBoxDoes) {
+  QApplication::clipboard()->setText(QStringLiteral("before"));
+  test::BoxWatcher boxes([](QMessageBox*) {
+    // As a real press comes: to the focused button, which passes it on to the box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+  });
+  test::PasteOverAll(form->Edit(1), QStringLiteral("abc"));
+  ASSERT_EQ(1u, boxes.seen().size());
+  const QString rule = QStringLiteral("---------------------------\n");
+  EXPECT_EQ(
+      (rule + App()->Title() + u'\n' + rule + QStringLiteral("'abc' is not a valid floating point value.\n") +
+       rule + QStringLiteral("OK   \n") + rule)
+          .toStdString(),
+      QApplication::clipboard()->text().toStdString());
+  QApplication::clipboard()->clear();
+}
+
 TEST_F(ErrorReport, OverflowGetsAPointAppended) {
   test::BoxWatcher boxes;
   test::PasteOverAll(form->Edit(1), QStringLiteral("1") + QString(400, u'0'));
@@ -75,7 +93,7 @@ TEST_F(ErrorReport, AHugePasteGivesOneShortenedReportThatShowsWhole) {
   EXPECT_TRUE(text.startsWith(QStringLiteral("'1111")));
   EXPECT_TRUE(text.contains(QChar(0x2026)));
   EXPECT_TRUE(text.endsWith(QStringLiteral("' is not a valid floating point value.")));
-  EXPECT_EQ(ui::AmountEdit::kMaxTextLength, form->Edit(2)->text().size());
+  EXPECT_EQ(ui::form::kMaxTextLength, form->Edit(2)->text().size());
   // The beginning, the "…" and the end all fit in the box, and the box on the screen.
   EXPECT_LE(text_needs.width(), label_has.width());
   EXPECT_LE(text_needs.height(), label_has.height());
@@ -122,7 +140,7 @@ struct EOutOfResources : std::runtime_error {
 TEST(FatalError, AFailureWhileBuildingTheWindowEndsTheProgramWithCode1) {
   test::BoxWatcher boxes;
   const int exit_code =
-      ui::RunApplication(*App(), []() -> std::unique_ptr<QWidget> { throw EOutOfResources(); });
+      ui::qt::RunApplication(*App(), []() -> std::unique_ptr<QWidget> { throw EOutOfResources(); });
   EXPECT_EQ(1, exit_code);
   EXPECT_EQ(nullptr, App()->MainForm());
   ASSERT_EQ(1u, boxes.seen().size());

@@ -12,16 +12,20 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QToolTip>
 #include <algorithm>
 #include <memory>
 #include <tuple>
 
 #include "box_watcher.h"
 #include "shown_form.h"
-#include "ui/amount_edit.h"
-#include "ui/help_memo.h"
-#include "ui/help_text.h"
-#include "ui/text_convert.h"
+#include "ui/form/cut_mark.h"
+#include "ui/form/font_roles.h"
+#include "ui/form/help_text.h"
+#include "ui/form/window_description.h"
+#include "ui/qt/amount_edit.h"
+#include "ui/qt/help_memo.h"
+#include "ui/qt/text_convert.h"
 
 namespace {
 
@@ -32,7 +36,7 @@ class Window : public test::ShownForm {
  protected:
   void TearDown() override { QApplication::clipboard()->clear(); }
 
-  ui::AmountEdit* Edit(int field) const { return form->Edit(field); }
+  ui::qt::AmountEdit* Edit(int field) const { return form->Edit(field); }
   QString Text(int field) const { return Edit(field)->text(); }
   void Type(QWidget* widget, const char* keys) { QTest::keyClicks(widget, QString::fromLatin1(keys)); }
 
@@ -61,10 +65,21 @@ class Window : public test::ShownForm {
   test::BoxWatcher boxes;
 };
 
+QRect PlaceOf(const ui::form::Control& control) {
+  return QRect(control.place.left, control.place.top, control.place.width, control.place.height);
+}
+
+int PixelSizeOf(const ui::form::Control& control) {
+  return ui::form::StandInFor(control.font, ui::form::Platform::kLinux).pixel_size;
+}
+
+// Each widget against its entry in the window's description, which tests/form checks against
+// the described window.
 TEST_F(Window, HoldsEveryControlInItsPlaceWithItsTextAndFont) {
-  EXPECT_EQ(QStringLiteral("Form1"), form->objectName());
-  EXPECT_EQ(QStringLiteral("Quenlor"), form->windowTitle());
-  EXPECT_EQ(QSize(659, 346), form->size());
+  const ui::form::WindowDescription& window = ui::form::MainWindow();
+  EXPECT_EQ(ui::qt::ToQString(window.name), form->objectName());
+  EXPECT_EQ(ui::qt::ToQString(window.caption), form->windowTitle());
+  EXPECT_EQ(QSize(window.client.width, window.client.height), form->size());
   EXPECT_EQ(nullptr, form->layout());
   // A plain top-level window with the usual title bar buttons, and nothing in it but its twenty
   // controls: no menu, tool or status bar.
@@ -73,49 +88,36 @@ TEST_F(Window, HoldsEveryControlInItsPlaceWithItsTextAndFont) {
                               Qt::WindowMaximizeButtonHint, Qt::WindowCloseButtonHint}) {
     EXPECT_TRUE(form->windowFlags().testFlag(hint)) << hint;
   }
-  QStringList controls, expected_controls = {QStringLiteral("Memo1")};
-  for (int number = 1; number <= 10; ++number) {
-    expected_controls << QStringLiteral("Label%1").arg(number);
-    if (number <= 9) expected_controls << QStringLiteral("Edit%1").arg(number);
-  }
+  QStringList controls, expected_controls;
+  for (const ui::form::Control& control : window.controls)
+    expected_controls << ui::qt::ToQString(ui::form::ControlName(control));
   for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     controls << child->objectName();
   controls.sort();
   expected_controls.sort();
   EXPECT_EQ(expected_controls.join(u' ').toStdString(), controls.join(u' ').toStdString());
+  EXPECT_EQ(20, controls.size());
 
-  struct Box {
-    QRect place;
-    const char* text;
-    const char* caption;
-  };
-  const Box expected_boxes[] = {
-      {{124, 44, 105, 24}, "0.00", "1.已纳税款："},      {{124, 74, 105, 24}, "0.00", "2.应补税款："},
-      {{124, 104, 105, 22}, "0.00", "3.应纳税款："},     {{124, 134, 105, 22}, "0.00", "4.应税所得："},
-      {{124, 164, 105, 24}, "42000.00", "5.税前扣除："}, {{124, 194, 105, 24}, "0.00", "6.其它扣除："},
-      {{124, 224, 105, 22}, "42000.00", "7.含税收入："}, {{124, 252, 105, 24}, "0.00", "8.免税收入："},
-      {{124, 282, 105, 22}, "42000.00", "9.收入合计："},
-  };
   for (int field = 1; field <= 9; ++field) {
-    const Box& box = expected_boxes[field - 1];
-    auto* edit = form->findChild<ui::AmountEdit*>(QStringLiteral("Edit%1").arg(field));
+    const ui::form::Control& box = ui::form::Box(field);
+    auto* edit = form->findChild<ui::qt::AmountEdit*>(QStringLiteral("Edit%1").arg(field));
     ASSERT_EQ(Edit(field), edit) << field;
-    EXPECT_EQ(box.place, edit->geometry()) << field;
-    EXPECT_EQ(QString::fromLatin1(box.text), edit->text()) << field;
-    EXPECT_EQ(QString::fromUtf8(box.caption), edit->accessibleName()) << field;
+    EXPECT_EQ(PlaceOf(box), edit->geometry()) << field;
+    EXPECT_EQ(ui::qt::ToQString(box.text), edit->text()) << field;
+    EXPECT_EQ(ui::qt::ToQString(ui::form::CaptionOf(box)->text), edit->accessibleName()) << field;
     EXPECT_EQ(Qt::AlignRight, edit->alignment() & Qt::AlignHorizontal_Mask) << field;
-    EXPECT_EQ(15, edit->font().pixelSize()) << field;
+    EXPECT_EQ(PixelSizeOf(box), edit->font().pixelSize()) << field;
   }
 
-  // Captions stand at x 32 and size themselves to their text; field 7's is Label8.
-  const std::pair<int, int> caption_tops[] = {{1, 48},  {2, 78},  {3, 107}, {4, 137}, {5, 168},
-                                              {6, 198}, {8, 227}, {9, 256}, {10, 285}};
-  for (const auto& [number, top] : caption_tops) {
+  // Captions size themselves to their text; field 7's is Label8.
+  for (const ui::form::Control& control : window.controls) {
+    if (control.kind != ui::form::ControlKind::kLabel) continue;
+    const int number = control.number;
     QLabel* label = form->findChild<QLabel*>(QStringLiteral("Label%1").arg(number));
     ASSERT_EQ(form->Label(number), label) << number;
-    EXPECT_EQ(QPoint(32, top), label->pos()) << number;
-    EXPECT_EQ(QSize(92, 16), label->size()) << number;
-    EXPECT_EQ(15, label->font().pixelSize()) << number;
+    EXPECT_EQ(PlaceOf(control), label->geometry()) << number;
+    EXPECT_EQ(ui::qt::ToQString(control.text), label->text()) << number;
+    EXPECT_EQ(PixelSizeOf(control), label->font().pixelSize()) << number;
     EXPECT_EQ(Qt::NoFocus, label->focusPolicy()) << number;
     EXPECT_FALSE(label->autoFillBackground());
   }
@@ -124,23 +126,23 @@ TEST_F(Window, HoldsEveryControlInItsPlaceWithItsTextAndFont) {
   QLabel* title = form->Label(7);
   EXPECT_EQ(QStringLiteral("Label7"), title->objectName());
   EXPECT_EQ(QString::fromUtf8("说\u3000\u3000明"), title->text());
-  EXPECT_EQ(QPoint(384, 8), title->pos());
-  EXPECT_EQ(QSize(128, 33), title->size());
   EXPECT_EQ(32, title->font().pixelSize());
   EXPECT_TRUE(title->font().styleStrategy() & QFont::PreferAntialias);
 
-  ui::HelpMemo* memo = form->findChild<ui::HelpMemo*>(QStringLiteral("Memo1"));
+  const ui::form::Control& help = *ui::form::FindControl(ui::form::ControlKind::kMemo, 1);
+  ui::qt::HelpMemo* memo = form->findChild<ui::qt::HelpMemo*>(QStringLiteral("Memo1"));
   ASSERT_EQ(form->Memo1(), memo);
-  EXPECT_EQ(QRect(280, 47, 345, 254), memo->geometry());
+  EXPECT_EQ(PlaceOf(help), memo->geometry());
   EXPECT_TRUE(memo->isReadOnly());
   EXPECT_EQ(QString::fromUtf8("说\u3000\u3000明"), memo->accessibleName());
   EXPECT_EQ(Qt::ScrollBarAlwaysOn, memo->verticalScrollBarPolicy());
   EXPECT_EQ(Qt::ScrollBarAlwaysOff, memo->horizontalScrollBarPolicy());
   EXPECT_EQ(QPlainTextEdit::WidgetWidth, memo->lineWrapMode());
   const QStringList lines = memo->toPlainText().split(u'\n');
-  ASSERT_EQ(ui::kHelpLineCount, lines.size());
-  for (int i = 0; i < ui::kHelpLineCount; ++i) {
-    EXPECT_EQ(ui::ToQString(ui::HelpLines()[static_cast<std::size_t>(i)]), lines[i]) << "line " << i + 1;
+  ASSERT_EQ(ui::form::kHelpLineCount, lines.size());
+  for (int i = 0; i < ui::form::kHelpLineCount; ++i) {
+    EXPECT_EQ(ui::qt::ToQString(ui::form::HelpLines()[static_cast<std::size_t>(i)]), lines[i])
+        << "line " << i + 1;
   }
 }
 
@@ -172,9 +174,9 @@ TEST_F(Window, CaptionsAndTheTitleShowTheirWholeText) {
 }
 
 TEST_F(Window, EachRowOfTheHelpTextStaysOnOneLine) {
-  ui::HelpMemo* memo = form->Memo1();
+  ui::qt::HelpMemo* memo = form->Memo1();
   const QTextDocument* document = memo->document();
-  ASSERT_EQ(ui::kHelpLineCount, document->blockCount());
+  ASSERT_EQ(ui::form::kHelpLineCount, document->blockCount());
   for (int i = 0; i < document->blockCount(); ++i) {
     EXPECT_EQ(1, document->findBlockByNumber(i).layout()->lineCount()) << "line " << i + 1;
   }
@@ -183,8 +185,8 @@ TEST_F(Window, EachRowOfTheHelpTextStaysOnOneLine) {
   QFont larger = memo->font();
   larger.setPixelSize(15);
   int widest = 0;
-  for (std::u16string_view line : ui::HelpLines())
-    widest = std::max(widest, QFontMetrics(larger).horizontalAdvance(ui::ToQString(line)));
+  for (std::u16string_view line : ui::form::HelpLines())
+    widest = std::max(widest, QFontMetrics(larger).horizontalAdvance(ui::qt::ToQString(line)));
   EXPECT_GT(widest, memo->viewport()->width() - 2 * static_cast<int>(document->documentMargin()));
 }
 
@@ -350,7 +352,7 @@ TEST_F(Window, AmountBoxesRefuseDropsAndTheHelpTextStaysCopyable) {
   QTest::mouseClick(Edit(2), Qt::MiddleButton, {}, Edit(2)->rect().center());
   EXPECT_EQ(QStringLiteral("0.00"), Text(2));
 
-  ui::HelpMemo* memo = form->Memo1();
+  ui::qt::HelpMemo* memo = form->Memo1();
   QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
   QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
@@ -409,6 +411,43 @@ INSTANTIATE_TEST_SUITE_P(Window, EditMenu,
                                            MenuCase{"Memo1", {false, false, true, false, false, true}}),
                          [](const auto& info) { return std::string(info.param.control); });
 
+// A menu's entries in order, each with whether it can act, and its text.
+QStringList EntriesOf(QMenu* menu) {
+  QStringList entries;
+  for (QAction* action : menu->actions()) {
+    entries << (action->isSeparator()
+                    ? QStringLiteral("-")
+                    : action->objectName() + (action->isEnabled() ? u'+' : u'-') + action->text());
+  }
+  return entries;
+}
+
+TEST_F(Window, ShiftF10OpensTheSameEditMenuAsARightClickAtTheCaret) {
+  QApplication::clipboard()->setText(QStringLiteral("7"));
+  for (const char* name : {"Edit2", "Edit4", "Memo1"}) {
+    auto* control = form->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(nullptr, control) << name;
+    control->setFocus(Qt::TabFocusReason);
+    QMenu* by_mouse = OpenContextMenu(control);
+    ASSERT_NE(nullptr, by_mouse) << name;
+    const QStringList entries = EntriesOf(by_mouse);
+    EXPECT_EQ(8, entries.size()) << name;
+    by_mouse->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* by_key = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return (by_key = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr;
+    })) << name;
+    EXPECT_EQ(control, QApplication::focusWidget()) << name;
+    EXPECT_TRUE(control->rect().contains(control->mapFromGlobal(by_key->pos()))) << name;
+    EXPECT_EQ(entries.join(u'|').toStdString(), EntriesOf(by_key).join(u'|').toStdString()) << name;
+    by_key->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+  }
+  EXPECT_TRUE(boxes.seen().empty());
+}
+
 TEST_F(Window, EachShortcutTheMenuShowsDoesItsCommand) {
   QMenu* menu = OpenContextMenu(Edit(2));
   ASSERT_NE(nullptr, menu);
@@ -431,7 +470,7 @@ TEST_F(Window, EachShortcutTheMenuShowsDoesItsCommand) {
   QTest::keySequence(Edit(2), erase);
   EXPECT_EQ(QStringLiteral("7.00"), Text(3));
 
-  ui::HelpMemo* memo = form->Memo1();
+  ui::qt::HelpMemo* memo = form->Memo1();
   memo->setFocus(Qt::TabFocusReason);
   memo->selectAll();
   QTest::keySequence(memo, copy);
@@ -489,6 +528,84 @@ TEST_F(Window, AssistiveTechnologyHearsEachControlForWhatItIs) {
             QAccessible::queryAccessibleInterface(form->Memo1())->text(QAccessible::Name));
 }
 
+// How many pixels of the colour lie in the rectangle of the image.
+int PixelsOf(const QImage& image, const QRect& area, const QColor& colour) {
+  int count = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) count += image.pixelColor(x, y) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+// Text-coloured pixels in the room beside the text where a box marks what it hides, at its start
+// and at its end: above and below the text, where the border runs, does not count.
+std::pair<int, int> MarkPixels(ui::qt::AmountEdit* box) {
+  const QImage image = box->grab().toImage();  // paints the box as it stands
+  const int room = ui::form::kCutMark.room;
+  const QRect clip = box->TextArea().adjusted(-2, 0, 2, 0);
+  const QColor ink = box->palette().color(QPalette::Text);
+  const QRect start(clip.left() - room, clip.top(), room, clip.height());
+  const QRect end(clip.right() + 1, clip.top(), room, clip.height());
+  return {PixelsOf(image, start & image.rect(), ink), PixelsOf(image, end & image.rect(), ink)};
+}
+
+TEST_F(Window, AResultLongerThanItsBoxShowsWhereItIsCutAndOffersTheWholeAmount) {
+  // 7 + 8 = 9: a hundred thousand million of tax-exempt income.
+  Edit(8)->setFocus(Qt::TabFocusReason);
+  Type(Edit(8), "100000000000");
+  ui::qt::AmountEdit* box = Edit(9);
+  ASSERT_EQ(QStringLiteral("100000042000.00"), box->text());
+  EXPECT_EQ(PlaceOf(ui::form::Box(9)), box->geometry());
+  EXPECT_GT(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->TextArea().width());
+
+  // As written, the box shows the amount's end: the mark stands where the leading digits are.
+  auto [start, end] = MarkPixels(box);
+  EXPECT_GT(start, 3);
+  EXPECT_EQ(0, end);
+  EXPECT_TRUE(box->HiddenEnds().start);
+  EXPECT_FALSE(box->HiddenEnds().end);
+  // The whole amount without scrolling: the tooltip and the value assistive technology reads.
+  EXPECT_EQ(box->text(), box->toolTip());
+  EXPECT_EQ(box->text(), QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value));
+  QTest::mouseMove(box, box->rect().center());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == box->text(); }));
+  QToolTip::hideText();
+
+  // Home scrolls the start into sight, and the mark goes to the other end.
+  box->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(box, Qt::Key_Home);
+  std::tie(start, end) = MarkPixels(box);
+  EXPECT_EQ(0, start);
+  EXPECT_GT(end, 3);
+  // The leading digits now stand where the text begins.
+  const QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+  EXPECT_TRUE(box->rect().contains(box->mapFromGlobal(text->characterRect(0).center())));
+
+  // An amount that fits has no mark, no room kept for one and no tooltip.
+  const QMargins cut_margins = box->textMargins();
+  Edit(8)->setFocus(Qt::TabFocusReason);
+  Type(Edit(8), "1");
+  ASSERT_EQ(QStringLiteral("42001.00"), box->text());
+  box->grab();
+  EXPECT_FALSE(box->HiddenEnds().start || box->HiddenEnds().end);
+  EXPECT_EQ(QMargins(1, 1, 1, 1), box->textMargins());
+  const int room = ui::form::kCutMark.room;
+  EXPECT_EQ(cut_margins, box->textMargins() + QMargins(room, 0, room, 0));
+  EXPECT_TRUE(box->toolTip().isEmpty());
+  EXPECT_TRUE(boxes.seen().empty());
+}
+
+TEST_F(Window, AnInputBoxMarksAPastedTextTooLongForItAsWell) {
+  Edit(5)->setFocus(Qt::TabFocusReason);
+  test::PasteOverAll(Edit(5), QStringLiteral("123456789012345678"));
+  EXPECT_GT(MarkPixels(Edit(5)).first, 3);
+  EXPECT_EQ(Text(5), Edit(5)->toolTip());
+  // Pasted markup is shown as text.
+  test::PasteOverAll(Edit(5), QStringLiteral("<b>1</b>0000000000000000000"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.seen().empty(); }));
+  EXPECT_TRUE(Edit(5)->toolTip().contains(QStringLiteral("&lt;b&gt;")));
+}
+
 TEST_F(Window, InputMethodIsOffInAllNineBoxes) {
   for (int field = 1; field <= 9; ++field) {
     EXPECT_FALSE(Edit(field)->testAttribute(Qt::WA_InputMethodEnabled)) << field;
@@ -508,7 +625,7 @@ TEST_F(Window, TabOrderRunsThroughTheHelpTextAndWrapsBothWays) {
   for (qsizetype i = 1; i < order.size(); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(order[i], QApplication::focusWidget()) << "step " << i;
-    if (auto* edit = qobject_cast<ui::AmountEdit*>(order[i])) {
+    if (auto* edit = qobject_cast<ui::qt::AmountEdit*>(order[i])) {
       EXPECT_EQ(edit->text(), edit->selectedText()) << "step " << i;  // Tab selects the whole text
     }
   }
@@ -524,7 +641,7 @@ TEST_F(Window, ArrowsStayInsideTheFocusedControl) {
     QTest::keyClick(Edit(5), arrow);
     EXPECT_EQ(Edit(5), QApplication::focusWidget()) << arrow;
   }
-  ui::HelpMemo* memo = form->Memo1();
+  ui::qt::HelpMemo* memo = form->Memo1();
   memo->setFocus(Qt::TabFocusReason);
   QTest::keyClick(memo, Qt::Key_Down);
   QTest::keyClick(memo, Qt::Key_Down, Qt::ShiftModifier);
@@ -535,7 +652,7 @@ TEST_F(Window, ArrowsStayInsideTheFocusedControl) {
   QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
   EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("\u3000\u30001+2=3;")));
   QTest::keyClick(memo, Qt::Key_X);  // read-only: typing changes nothing
-  EXPECT_EQ(ui::kHelpLineCount, memo->toPlainText().split(u'\n').size());
+  EXPECT_EQ(ui::form::kHelpLineCount, memo->toPlainText().split(u'\n').size());
 }
 
 TEST_F(Window, AClickPlacesTheCaret) {
@@ -548,7 +665,7 @@ TEST_F(Window, AClickPlacesTheCaret) {
 TEST_F(Window, ResultBoxesTakeNoTypingButCanBeSelectedAndCopied) {
   QApplication::clipboard()->setText(QStringLiteral("5"));
   for (int field : {3, 4, 7, 9}) {
-    ui::AmountEdit* box = Edit(field);
+    ui::qt::AmountEdit* box = Edit(field);
     EXPECT_TRUE(box->isReadOnly()) << field;
     EXPECT_FALSE(box->hasFrame()) << field;
     EXPECT_EQ(Qt::StrongFocus, box->focusPolicy()) << field;

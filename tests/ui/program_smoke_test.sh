@@ -12,6 +12,15 @@ for tool in Xvfb openbox xdotool wmctrl xclip; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 source "$here/scripts/xvfb.sh"
+
+# The window's size and field 2's place, as the window's description gives them.
+description=$here/ui/form/window_description.cpp
+client=$(sed -nE 's/.*u"Form1", u"TForm1", u"[^"]*", \{([0-9]+), ([0-9]+)\}.*/\1x\2/p' "$description")
+read -r field2_left field2_top field2_width field2_height < <(
+  sed -nE 's/^ *\{kEdit, +2, \{ *([0-9]+), +([0-9]+), +([0-9]+), +([0-9]+)\}.*/\1 \2 \3 \4/p' "$description")
+[[ $client =~ ^[0-9]+x[0-9]+$ && -n ${field2_height:-} ]] ||
+  { echo "cannot read the window's size and field 2's place from $description"; exit 1; }
+field2_centre="$((field2_left + field2_width / 2)) $((field2_top + field2_height / 2))"
 pid=""
 selection_owners=()
 stop_selection_owners() {
@@ -87,14 +96,14 @@ own_selection() {
 selection_is_not() { ! selection_holds "$1" "$2" && timeout 2 xclip -o -selection "$1" >/dev/null 2>&1; }
 
 # The X selections hold "x", which no amount box may take: a click and then a middle click on
-# field 2 (its centre is at 176,85 in the window) change nothing. Its text, copied out by keys
-# (End, Shift+Home, Ctrl+Insert), must be the old one: had the middle click pasted, the error
+# field 2's centre change nothing. Its text, copied out by keys (End, Shift+Home, Ctrl+Insert),
+# must be the old one: had the middle click pasted, the error
 # box would have taken those keys instead. The same x pasted with Shift+Insert over the
 # selected text does reach the box and fails there, which shows that the click was refused.
 middle_click_pastes_nothing() {
   local selection copied
   for selection in primary clipboard; do own_selection "$selection" x; done
-  xdotool mousemove --window "$window" 176 85 click 1 click 2
+  xdotool mousemove --window "$window" $field2_centre click 1 click 2
   xdotool key End shift+Home ctrl+Insert
   retry_for 10 selection_is_not clipboard x ||
     { echo "field 2's text did not reach the clipboard within 10 s"; exit 1; }
@@ -116,7 +125,7 @@ start_virtual_display --no-window-manager
 # Qt would take these for a caption and a size of its own if it were handed them.
 exercise -qwindowtitle Other -geometry 50x50+0+0
 size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
-[ "$size" = "659x346" ] || { echo "window size $size: the command line reached the toolkit"; exit 1; }
+[ "$size" = "$client" ] || { echo "window size $size, not $client: the command line reached the toolkit"; exit 1; }
 middle_click_pastes_nothing
 # Another client destroys the window: the program must not run on without it.
 xdotool windowclose "$window"

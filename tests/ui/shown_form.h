@@ -8,12 +8,12 @@
 #include <QTest>
 #include <memory>
 
-#include "ui/application.h"
-#include "ui/main_form.h"
+#include "ui/qt/application.h"
+#include "ui/qt/main_form.h"
 
 namespace test {
 
-inline ui::Application* App() { return static_cast<ui::Application*>(QCoreApplication::instance()); }
+inline ui::qt::Application* App() { return static_cast<ui::qt::Application*>(QCoreApplication::instance()); }
 
 // Pastes text with Shift+Insert where widget has the caret, through the clipboard as a user's
 // paste comes.
@@ -28,18 +28,18 @@ inline void PasteOverAll(QLineEdit* box, const QString& text) {
   PasteWithShiftInsert(box, text);
 }
 
-// The real window, shown and active, wired to the application's error report as the program
-// wires it.
+// The real window, shown and active, reporting to the application's error report as the
+// program's does.
 class ShownForm : public ::testing::Test {
  protected:
   void SetUp() override {
-    form = std::make_unique<ui::TForm1>([](const calc::CalcError& error) { App()->ShowException(error); });
+    form = std::make_unique<ui::qt::TForm1>(*App());
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   }
 
-  std::unique_ptr<ui::TForm1> form;
+  std::unique_ptr<ui::qt::TForm1> form;
 };
 
 }  // namespace test

@@ -20,9 +20,10 @@
 
 #include "box_watcher.h"
 #include "shown_form.h"
-#include "ui/amount_edit.h"
-#include "ui/help_memo.h"
-#include "ui/text_convert.h"
+#include "ui/form/window_description.h"
+#include "ui/qt/amount_edit.h"
+#include "ui/qt/help_memo.h"
+#include "ui/qt/text_convert.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ using namespace std::chrono_literals;
 constexpr qint64 kActionBoundMs = 500;
 constexpr qint64 kRunBoundMs = 60'000;
 constexpr auto kHang = 10s;  // an action that has not returned by then never will
-const QSize kStartSize(659, 346);
+const QSize kStartSize(ui::form::MainWindow().client.width, ui::form::MainWindow().client.height);
 
 std::uint64_t SoakSeed() {
   bool ok = false;
@@ -73,7 +74,7 @@ std::string Quoted(const QString& text) {
 
 std::string NameOf(const QWidget* widget) {
   if (widget == nullptr) return "nothing";
-  if (auto* memo = qobject_cast<const ui::HelpMemo*>(widget->parentWidget())) return NameOf(memo);
+  if (auto* memo = qobject_cast<const ui::qt::HelpMemo*>(widget->parentWidget())) return NameOf(memo);
   return widget->objectName().isEmpty() ? widget->metaObject()->className()
                                         : widget->objectName().toStdString();
 }
@@ -376,7 +377,7 @@ class WindowSoak : public test::ShownForm {
   // What is wrong with the window after an action, or nothing.
   std::string Check(std::size_t boxes_before, qint64 took_ms) const {
     for (int field = 1; field <= calc::kFieldCount; ++field) {
-      const QString shown = form->Edit(field)->text(), held = ui::ToQString(form->Sheet().Text(field));
+      const QString shown = form->Edit(field)->text(), held = ui::qt::ToQString(form->Sheet().Text(field));
       if (shown != held)
         return "Edit" + std::to_string(field) + " shows " + Quoted(shown) + ", its field holds " +
                Quoted(held);
