@@ -1,7 +1,7 @@
 # A virtual X server, with openbox as its window manager unless --no-window-manager is given,
 # for the smoke test, the screenshot and the start-up measurement; its screen is 1280 x 1024 x 24
-# unless XVFB_SCREEN says otherwise. The server picks a free display itself and names it (-displayfd), so that servers started side by side never race for
-# one. Sets DISPLAY; stop_virtual_display ends both. Each waits XVFB_START_SECONDS (10) at most:
+# unless XVFB_SCREEN says otherwise. The server picks a free display itself and names it
+# (-displayfd), so that servers started side by side never race for one. Sets DISPLAY; stop_virtual_display ends both. Each waits XVFB_START_SECONDS (10) at most:
 # a server or window manager that is not up by then fails the start, saying why. Also the waits
 # of the scripts that use it: retry_for and end_process, each with its limit.
 start_virtual_display() {
