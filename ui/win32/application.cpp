@@ -8,8 +8,6 @@
 
 namespace ui::win32 {
 
-namespace {
-
 form::ErrorMessage Describe(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
@@ -19,8 +17,6 @@ form::ErrorMessage Describe(std::exception_ptr error) {
     return form::DescribeUnknownError();
   }
 }
-
-}  // namespace
 
 std::wstring ProgramPath() {
   std::wstring path(MAX_PATH, L'\0');

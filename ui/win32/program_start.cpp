@@ -29,11 +29,8 @@ int RunApplication(Application& application, const std::function<std::unique_ptr
   std::unique_ptr<TForm1> form;
   try {
     form = create_form();
-  } catch (const std::exception& error) {
-    ShowFatalStartError(form::DescribeError(error));
-    return 1;
   } catch (...) {
-    ShowFatalStartError(form::DescribeUnknownError());
+    ShowFatalStartError(Describe(std::current_exception()));
     return 1;
   }
   return application.Run(*form, form::StartStateFor(show_command));
