@@ -1,8 +1,10 @@
 // The floor of the start-up and size comparisons: a plain Win32 window of the program's
-// controls with the system's defaults (nine EDITs, ten STATICs, a read-only multi-line EDIT
-// holding the help text), no fonts, no subclassing, no binding.
+// controls (nine EDITs, ten STATICs, a read-only multi-line EDIT holding the help text), each
+// set in the first stand-in face of its font role, as the program's texts need a face with
+// Chinese; no subclassing, no binding, no scaling, no search for a face that has every glyph.
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 #include "ui/form/help_text.h"
@@ -19,6 +21,14 @@ LRESULT CALLBACK FloorProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 }
 
 const wchar_t* Units(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+HFONT RoleFont(ui::form::FontRole role) {
+  const ui::form::StandIn stand_in = ui::form::StandInFor(role, ui::form::Platform::kWindows);
+  const std::u16string face(stand_in.faces.front());
+  return CreateFontW(-stand_in.pixel_size, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                     ui::form::DescribedFont(role).antialiased ? ANTIALIASED_QUALITY : DEFAULT_QUALITY, 0,
+                     Units(face));
+}
 
 }  // namespace
 
@@ -37,15 +47,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*command_
   HWND window = CreateWindowExW(0, L"Floor", L"Floor", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                 frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                                 instance, nullptr);
+  std::map<ui::form::FontRole, HFONT> fonts;
   for (const ui::form::Control& control : description.controls) {
     const std::u16string text = control.kind == ui::form::ControlKind::kMemo ? ui::form::HelpText(u"\r\n")
                                                                              : std::u16string(control.text);
     const bool label = control.kind == ui::form::ControlKind::kLabel;
     DWORD style = WS_CHILD | WS_VISIBLE;
     if (control.kind == ui::form::ControlKind::kMemo) style |= ES_MULTILINE | ES_READONLY | WS_VSCROLL;
-    CreateWindowExW(label ? 0 : WS_EX_CLIENTEDGE, label ? L"STATIC" : L"EDIT", Units(text), style,
-                    control.place.left, control.place.top, control.place.width, control.place.height, window,
-                    nullptr, instance, nullptr);
+    HWND created = CreateWindowExW(label ? 0 : WS_EX_CLIENTEDGE, label ? L"STATIC" : L"EDIT", Units(text),
+                                   style, control.place.left, control.place.top, control.place.width,
+                                   control.place.height, window, nullptr, instance, nullptr);
+    if (!fonts.contains(control.font)) fonts[control.font] = RoleFont(control.font);
+    SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(fonts[control.font]), FALSE);
   }
   ShowWindow(window, show_command);
   UpdateWindow(window);
