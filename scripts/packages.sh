@@ -11,6 +11,10 @@ fuzz_packages=(clang libclang-rt-14-dev python3)
 package_tools=(dpkg-dev file lintian appstream desktop-file-utils man-db)
 platform_packages=(googletest qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64 wine
   wine64)
+# The native Windows program: its cross compiler, wine, the installer's builder, a virtual X
+# server with its window manager and tools, and the Chinese face that stands in for its fonts.
+windows_packages=(googletest g++-mingw-w64-x86-64 wine wine64 wixl xvfb xauth openbox x11-utils xdotool wmctrl
+  fonts-wqy-zenhei imagemagick)
 # WebAssembly: the compiler (which brings node where there is none), and GoogleTest's sources,
 # which the build of the tests configures.
 wasm_packages=(emscripten googletest)

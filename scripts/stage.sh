@@ -26,11 +26,12 @@ build_preset() {
 }
 
 # Runs the test preset PRESET, after checking that every test it runs has a time limit; names
-# each failed or timed-out test. Ends with a line of counts.
+# each failed or timed-out test. Ends with a line of counts. As many tests at once as there are
+# processors, or QUENLOR_TEST_JOBS.
 test_preset() {
   local preset=$1 output=$logs/$1.ctest.log status=0
   without_timeout "$preset" || return 1
-  ctest --preset "$preset" -j"$(nproc)" | tee "$output" || status=$?
+  ctest --preset "$preset" -j"${QUENLOR_TEST_JOBS:-$(nproc)}" | tee "$output" || status=$?
   local total failed_tests skipped
   total=$(grep -oE 'tests failed out of [0-9]+' "$output" | grep -oE '[0-9]+$' || echo 0)
   failed_tests=$(sed -n '/^The following tests FAILED:/,$p' "$output" | grep -E '^[[:space:]]+[0-9]+ - ' |

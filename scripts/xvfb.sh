@@ -1,14 +1,14 @@
 # A virtual X server, with openbox as its window manager unless --no-window-manager is given,
-# for the smoke test, the screenshot and the start-up measurement. The server picks a free
-# display itself and names it (-displayfd), so that servers started side by side never race for
-# one. Sets DISPLAY; stop_virtual_display ends both. Each waits XVFB_START_SECONDS (10) at most:
+# for the smoke test, the screenshot and the start-up measurement; its screen is 1280 x 1024 x 24
+# unless XVFB_SCREEN says otherwise. The server picks a free display itself and names it
+# (-displayfd), so that servers started side by side never race for one. Sets DISPLAY; stop_virtual_display ends both. Each waits XVFB_START_SECONDS (10) at most:
 # a server or window manager that is not up by then fails the start, saying why. Also the waits
 # of the scripts that use it: retry_for and end_process, each with its limit.
 start_virtual_display() {
   local limit=${XVFB_START_SECONDS:-10} display=""
   XVFB_DIR=$(mktemp -d)
   : >"$XVFB_DIR/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$XVFB_DIR/display" >"$XVFB_DIR/Xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$XVFB_DIR/display" >"$XVFB_DIR/Xvfb.log" 2>&1 &
   XVFB_PID=$!
   await_start Xvfb "$XVFB_PID" "$limit" "name a display" named_display || return 1
   export DISPLAY=":$display"

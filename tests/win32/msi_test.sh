@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The installer in the test prefix: an older version installed first is replaced in place by
+# this one (one uninstall entry, this version); the program file lands in Program Files, the
+# shortcut in the Start menu, the icon beside the uninstall entry; the installed program starts
+# and ends with code 0; uninstalling leaves nothing of it. Usage: msi_test.sh MSI WINDOW_TEST
+set -uo pipefail
+msi=$1
+window_test=$2
+fail() { echo "FAILED: $*"; status=1; }
+status=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+drive_c=$WINEPREFIX/drive_c
+installed=$drive_c/Program\ Files/Quenlor
+uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+
+entries() { wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | grep -c 'DisplayName *REG_SZ *Quenlor$'; }
+shortcuts() { find "$drive_c" -name 'Quenlor.lnk' 2>/dev/null; }
+msiexec() { wine msiexec "$@"; }
+
+# An older version of the same package: the same upgrade code, version 0.9.
+folder=$(dirname "$msi")/msi
+sed 's/Version="1\.0\.0\.0"/Version="0.9.0.0"/; s/Description="Quenlor 1\.0"/Description="Quenlor 0.9"/' \
+  "$folder/quenlor.wxs" >"$folder/older.wxs"
+(cd "$folder" && wixl -a x64 -o "$work/older.msi" older.wxs) || { echo "FAILED: the older package"; exit 1; }
+
+msiexec /i "$(winepath -w "$work/older.msi")" /qn || fail "installing the older version"
+[ "$(entries)" = 1 ] || fail "the older version has no uninstall entry"
+msiexec /i "$(winepath -w "$msi")" /qn || fail "installing over the older version"
+[ "$(entries)" = 1 ] || fail "$(entries) uninstall entries after the upgrade, not 1"
+wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | grep -q 'DisplayVersion *REG_SZ *1\.0\.0' ||
+  fail "the uninstall entry is not of version 1.0"
+[ -f "$installed/Quenlor.exe" ] || fail "no Quenlor.exe in Program Files"
+cmp -s "$installed/Quenlor.exe" "$folder/Quenlor.exe" || fail "the installed program is not this build's"
+[ -n "$(shortcuts)" ] || fail "no Start-menu shortcut"
+find "$drive_c/windows/Installer" -name 'quenlor.ico' | grep -q . || fail "no icon for the uninstall entry"
+QUENLOR_PROGRAM='C:\Program Files\Quenlor\Quenlor.exe' wine "$window_test" \
+  --gtest_filter='Window.ClosingEndsTheProgramWithCodeZero' || fail "the installed program"
+
+msiexec /x "$(winepath -w "$msi")" /qn || fail "uninstalling"
+[ "$(entries)" = 0 ] || fail "an uninstall entry is left"
+[ -e "$installed" ] && fail "Program Files\\Quenlor is left: $(ls "$installed")"
+[ -n "$(shortcuts)" ] && fail "a shortcut is left: $(shortcuts)"
+[ "$status" -eq 0 ] && echo "the package installs, upgrades, starts and uninstalls"
+exit "$status"

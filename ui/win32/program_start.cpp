@@ -1,0 +1,39 @@
+#include "ui/win32/program_start.h"
+
+#include <exception>
+
+#include "ui/form/error_text.h"
+#include "ui/form/title.h"
+#include "ui/win32/wide_text.h"
+
+namespace ui::win32 {
+
+namespace {
+
+// There is no window and no loop to report into: the box of its own that ends the program.
+void ShowFatalStartError(const form::ErrorMessage& error) noexcept {
+  try {
+    const std::wstring path = ProgramPath();
+    const std::wstring text = Wide(form::FatalStartText(error, form::FileNameOf(View(path))));
+    const std::wstring caption = Wide(form::kFatalStartCaption);
+    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  } catch (...) {
+    MessageBoxW(nullptr, nullptr, L"Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  }
+}
+
+}  // namespace
+
+int RunApplication(Application& application, const std::function<std::unique_ptr<TForm1>()>& create_form,
+                   int show_command) {
+  std::unique_ptr<TForm1> form;
+  try {
+    form = create_form();
+  } catch (...) {
+    ShowFatalStartError(Describe(std::current_exception()));
+    return 1;
+  }
+  return application.Run(*form, form::StartStateFor(show_command));
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace ui::win32 {
+
+// The shared tier speaks UTF-16 as char16_t, Windows as wchar_t: the same 16-bit units.
+static_assert(sizeof(wchar_t) == sizeof(char16_t));
+
+inline std::wstring Wide(std::u16string_view text) {
+  return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+}
+inline std::u16string_view View(const std::wstring& text) {
+  return std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
+
+// The whole text of a window or control.
+std::wstring WindowText(HWND window);
+
+}  // namespace ui::win32
