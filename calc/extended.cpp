@@ -84,16 +84,16 @@ double Extended::RoundToDoubleOfOthers() const {
   if (!IsFinite()) {
     // A NaN keeps the top of its payload, as the x87 store does.
     const std::uint64_t payload = IsNaN() ? (std::uint64_t{1} << 51) | ((significand_ << 1) >> 12) : 0;
-    return std::bit_cast<double>(sign | kInfinity | payload);
+    return BitCast<double>(sign | kInfinity | payload);
   }
   const std::int32_t exponent = BiasedExponent() - kBias + 1023;
   // Zeros, and extended subnormals, which lie far below the smallest double.
-  if (BiasedExponent() == 0) return std::bit_cast<double>(sign);
-  if (exponent >= 2047) return std::bit_cast<double>(sign | kInfinity);
+  if (BiasedExponent() == 0) return BitCast<double>(sign);
+  if (exponent >= 2047) return BitCast<double>(sign | kInfinity);
   // A subnormal double, m × 2^-1074: its bits are m, and rounding up to 2^52 gives the smallest
   // normal double.
   const detail::Wide kept = detail::ShiftRightSticky(significand_, 12 - exponent);
-  return std::bit_cast<double>(sign | (kept.high + (RoundsUp(kept.high, kept.low) ? 1 : 0)));
+  return BitCast<double>(sign | (kept.high + (RoundsUp(kept.high, kept.low) ? 1 : 0)));
 }
 
 Extended Extended::FromParts(std::uint64_t significand, int exponent, Sign sign) {

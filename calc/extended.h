@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "calc/bit_cast.h"
 #include "calc/wide_uint.h"
 
 namespace calc {
@@ -175,7 +176,7 @@ constexpr Wide ShiftRightSticky(std::uint64_t significand, std::int32_t distance
 }  // namespace detail
 
 constexpr Extended::Extended(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = BitCast<std::uint64_t>(value);
   const std::uint32_t sign = SignField((bits >> 63) != 0);
   const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -310,7 +311,7 @@ inline double Extended::RoundToDouble() const {
       (significand_ >> 11) + (RoundsUp(significand_ >> 11, significand_ << 53) ? 1 : 0);
   // The integer bit lands in the exponent field, so a carry to 2^53 raises the exponent by one,
   // up to the infinity's encoding.
-  return std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(exponent - 1) << 52) + mantissa));
+  return BitCast<double>(sign | ((static_cast<std::uint64_t>(exponent - 1) << 52) + mantissa));
 }
 
 }  // namespace calc

@@ -15,6 +15,11 @@ platform_packages=(googletest qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu
 # server with its window manager and tools, and the Chinese face that stands in for its fonts.
 windows_packages=(googletest g++-mingw-w64-x86-64 wine wine64 wixl xvfb xauth openbox x11-utils xdotool wmctrl
   fonts-wqy-zenhei imagemagick)
+# WebAssembly: the compiler (which brings node where there is none), and GoogleTest's sources,
+# which the build of the tests configures.
+wasm_packages=(emscripten googletest)
+# The page in a browser: Debian's Chromium, and the face its Chinese texts are set in.
+web_packages=(chromium fonts-wqy-zenhei)
 
 # Installs Debian packages that are missing, and only those; apt-get update runs only when
 # something has to be installed.
@@ -42,4 +47,11 @@ ensure_comma_locale() {
   sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
   locale-gen >/dev/null
+}
+
+# node and npm, from Debian where the machine has no node of its own: a node from elsewhere
+# brings its own npm and conflicts with Debian's npm package.
+ensure_node() {
+  command -v node >/dev/null 2>&1 || ensure_packages nodejs
+  command -v npm >/dev/null 2>&1 || ensure_packages npm
 }

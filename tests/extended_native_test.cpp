@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
@@ -11,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "calc/bit_cast.h"
 #include "calc/extended.h"
 #include "native_x87.h"
 #include "test_support.h"
@@ -60,7 +60,7 @@ Extended CoreTypical(Random& random) {
   }
 }
 
-Extended AnyDouble(Random& random) { return Extended(std::bit_cast<double>(random())); }
+Extended AnyDouble(Random& random) { return Extended(calc::BitCast<double>(random())); }
 
 Extended FullRange(Random& random) {
   switch (random() % 16) {
@@ -196,7 +196,7 @@ TEST_P(AgainstNative, RoundingToDoubleAndToIntegerAgree) {
       const long double x = test::ToNative(value);
       const double stored = static_cast<double>(x);
       const double rounded = value.RoundToDouble();
-      ASSERT_TRUE(std::bit_cast<std::uint64_t>(stored) == std::bit_cast<std::uint64_t>(rounded) ||
+      ASSERT_TRUE(calc::BitCast<std::uint64_t>(stored) == calc::BitCast<std::uint64_t>(rounded) ||
                   (std::isnan(stored) && std::isnan(rounded)))
           << "to double " << test::DescribeExtended(value);
       ASSERT_TRUE(test::SameAsNative(static_cast<long double>(stored), Extended(stored)))

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "calc/amount_text.h"
+#include "calc/bit_cast.h"
 #include "calc/decimal_reader.h"
 #include "calc/extended.h"
 #include "calc/tax_schedule.h"
@@ -83,7 +83,7 @@ TEST(FindIncome, LargeTargetsTakeTheCountedPasses) { EXPECT_EQ(142884, test::Wal
 ::testing::AssertionResult AgreesWithLiteralWalk(double target) {
   const double fast = FindIncome(target);
   const double literal = test::WalkLiterally(target).income;
-  if (std::bit_cast<std::uint64_t>(fast) == std::bit_cast<std::uint64_t>(literal)) {
+  if (calc::BitCast<std::uint64_t>(fast) == calc::BitCast<std::uint64_t>(literal)) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "target " << test::Describe(target) << "\n  literal "
@@ -248,7 +248,7 @@ TEST(FindIncome, ThirtyThousandAmountsGiveTheDigestOfTheX87Results) {
   std::mt19937_64 random(42);  // not replaceable: the digest holds for these inputs only
   std::uint64_t digest = 1469598103934665603u;
   auto mix = [&digest](std::uint64_t value) { digest = (digest ^ value) * 1099511628211u; };
-  auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  auto bits = [](double value) { return calc::BitCast<std::uint64_t>(value); };
   for (int i = 0; i < 30000; ++i) {
     const int digits = 1 + static_cast<int>(random() % 19);
     std::uint64_t hundredths = random() % 9200000000000000000u;

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <string>
+#include <string_view>
 
 #include "calc/amount_text.h"
 #include "calc/field_sheet.h"
@@ -15,15 +16,24 @@ TEST(Locale, ACommaLocaleChangesNothing) {
   // glibc names, then the names of the Windows C runtime.
   const char* comma_locales[] = {"de_DE.UTF-8", "de_DE.utf8",          "fr_FR.UTF-8",
                                  "ru_RU.UTF-8", "German_Germany.1252", "deu"};
+  // Some C libraries accept a locale's name but keep its numbers as in "C" (emscripten's keeps
+  // "."): such a locale tests nothing.
   const char* chosen = nullptr;
+  std::string accepted_without_comma;
   for (const char* name : comma_locales) {
-    if (std::setlocale(LC_ALL, name) != nullptr) {
+    if (std::setlocale(LC_ALL, name) == nullptr) continue;
+    if (std::string_view(std::localeconv()->decimal_point) == ",") {
       chosen = name;
       break;
     }
+    accepted_without_comma += accepted_without_comma.empty() ? name : std::string(", ") + name;
   }
-  if (chosen == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";
-  ASSERT_STREQ(",", std::localeconv()->decimal_point) << chosen;
+  if (chosen == nullptr) {
+    std::setlocale(LC_ALL, "C");
+    if (accepted_without_comma.empty()) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    GTEST_SKIP() << "the C library accepts " << accepted_without_comma
+                 << " but keeps \".\" as the decimal point there: no locale with a decimal comma";
+  }
 
   EXPECT_TRUE(test::SameBits(1.5, calc::TextToAmount(u"1.5")));
   EXPECT_TRUE(test::ThrowsCalcError([] { return calc::TextToAmount(u"1,5"); }, "EConvertError",

@@ -2,17 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <random>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "calc/bit_cast.h"
 #include "calc/errors.h"
 
 namespace test {
@@ -52,14 +51,14 @@ inline std::u16string U16(std::string_view utf8) {
 inline std::string Describe(double value) {
   char buffer[80];
   std::snprintf(buffer, sizeof buffer, "%.17g (%a, bits %016llx)", value, value,
-                static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
+                static_cast<unsigned long long>(calc::BitCast<std::uint64_t>(value)));
   return buffer;
 }
 
 // Exact equality of doubles, bit for bit, so that a negative zero or a neighbouring double
 // shows.
 inline ::testing::AssertionResult SameBits(double expected, double actual) {
-  if (std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual)) {
+  if (calc::BitCast<std::uint64_t>(expected) == calc::BitCast<std::uint64_t>(actual)) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure()
@@ -157,11 +156,13 @@ class SeededRandom {
  public:
   using result_type = std::mt19937_64::result_type;
 
-  explicit SeededRandom(std::uint64_t default_seed,
-                        std::source_location where = std::source_location::current())
+  // The place of the caller, for the trace: the builtins behind std::source_location, which
+  // some C++ libraries (libc++ 13) do not have yet.
+  explicit SeededRandom(std::uint64_t default_seed, const char* file = __builtin_FILE(),
+                        int line = __builtin_LINE())
       : seed_(SeedFromEnvironment(default_seed)),
         engine_(seed_),
-        trace_(where.file_name(), static_cast<int>(where.line()),
+        trace_(file, line,
                "seed " + std::to_string(seed_) + " (replay with QUENLOR_TEST_SEED=" + std::to_string(seed_) +
                    ")") {}
 

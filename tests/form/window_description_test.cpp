@@ -82,7 +82,8 @@ class DescribedControl : public ::testing::TestWithParam<Expected> {};
 TEST_P(DescribedControl, StandsInItsPlaceWithItsTextFontAndBorder) {
   const Expected& row = GetParam();
   const auto& controls = MainWindow().controls;
-  const auto found = std::ranges::find(controls, std::string(row.name), NameOf);
+  const auto found = std::find_if(controls.begin(), controls.end(),
+                                  [&row](const Control& control) { return NameOf(control) == row.name; });
   ASSERT_NE(controls.end(), found);
   const Control& control = *found;
   EXPECT_EQ(row.left, control.place.left);
@@ -144,7 +145,7 @@ TEST(Window, NamesEveryControlOnceAndNumbersTheTabStopsFromZero) {
     if (control.tab_index != kNoTabStop) tab_indices.push_back(control.tab_index);
     EXPECT_EQ(control.kind == ControlKind::kLabel, control.tab_index == kNoTabStop) << NameOf(control);
   }
-  std::ranges::sort(tab_indices);
+  std::sort(tab_indices.begin(), tab_indices.end());
   for (std::size_t i = 0; i < tab_indices.size(); ++i) EXPECT_EQ(static_cast<int>(i), tab_indices[i]);
 
   std::string order;

@@ -94,7 +94,9 @@ std::vector<const Control*> TabOrder() {
   for (const Control& control : kControls) {
     if (control.tab_index != kNoTabStop) order.push_back(&control);
   }
-  std::ranges::sort(order, {}, &Control::tab_index);
+  // The iterator form: the C++ library that emscripten ships (libc++ 13) has no ranges algorithms.
+  std::sort(order.begin(), order.end(),
+            [](const Control* a, const Control* b) { return a->tab_index < b->tab_index; });
   return order;
 }
 
