@@ -166,18 +166,33 @@
     report.addEventListener('mousedown', (event) => {
       if (!(event.target instanceof HTMLButtonElement)) event.preventDefault();
     });
-    // The close event comes a moment after the report was answered: a report that came in
-    // between has taken over the focus it will give back.
-    report.addEventListener('close', () => {
-      if (report.open || reportedFrom === null) return;
+    // The report is answered within the task of the key or click that answers it: the close
+    // event comes only a moment later, and a key or a focus that arrives in between must find
+    // the focus and the selection already back in the box.
+    function answerReport() {
+      report.close();
       if (waitingReports.length > 0) {
         showReport(...waitingReports.shift());
         return;
       }
+      if (reportedFrom === null) return;
       const { active, start, end, direction } = reportedFrom;
       reportedFrom = null;
       active.focus();
       if (start !== null && start !== undefined) active.setSelectionRange(start, end, direction);
+    }
+    report.querySelector('button').addEventListener('click', (event) => {
+      event.preventDefault();
+      answerReport();
+    });
+    report.addEventListener('keydown', (event) => {
+      if (event.key !== 'Escape') return;
+      event.preventDefault();
+      answerReport();
+    });
+    // Any other way the report closes.
+    report.addEventListener('close', () => {
+      if (!report.open && (reportedFrom !== null || waitingReports.length > 0)) answerReport();
     });
 
     // Inserts text at the caret or over the selection as the user's own edit, keeping the box's

@@ -215,6 +215,28 @@ describe('the error report', () => {
     await press(page, 'Enter');
   });
 
+  // Within one task, before the dialog's close event: a key or a focus that comes right after
+  // the answer finds the box as the answer left it.
+  test('OK and Escape give the focus and the selection back at once', async () => {
+    for (const [answer, box] of [['ok', 'Edit1'], ['escape', 'Edit2']]) {
+      await page.focus(`#${box}`);
+      await paste(page, 'abc');
+      await waitForReport(page);
+      const after = await page.evaluate((how) => {
+        const report = document.getElementById('report');
+        if (how === 'ok') report.querySelector('button').click();
+        else report.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+        const back = document.activeElement;
+        const place = [back.id, back.selectionStart, back.selectionEnd, report.open];
+        const other = document.getElementById('Edit6');
+        other.focus();
+        return [...place, other.selectionStart, other.selectionEnd, other.value.length];
+      }, answer);
+      assert.deepEqual(after, [box, 3, 3, false, 0, 4, 4], answer);
+    }
+    assert.equal(await reportsShown(page), 2);
+  });
+
   test('an edit that fails deep in its chain reports once, and the fields written before it keep their texts', async () => {
     await page.focus('#Edit5');
     await press(page, 'Delete');

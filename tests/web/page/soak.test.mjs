@@ -104,8 +104,14 @@ test(`${ACTIONS} random actions leave every box showing its field`, async () => 
     },
     async paste() {
       const text = randomText(random);
-      done.push(`paste ${JSON.stringify(text)}`);
-      await page.evaluate((clipboard) => navigator.clipboard.writeText(clipboard), text);
+      // Where Tab has taken the focus out of the page, the clipboard cannot be written from
+      // it; the key then goes to the browser's own controls, as the user's would.
+      const written = await page.evaluate(async (clipboard) => {
+        if (!document.hasFocus()) return false;
+        await navigator.clipboard.writeText(clipboard);
+        return true;
+      }, text);
+      done.push(written ? `paste ${JSON.stringify(text)}` : 'press Shift+Insert, the focus outside the page');
       await press(page, 'Insert', 'Shift');
     },
     async insert() {
