@@ -2,6 +2,8 @@
 // controls (nine EDITs, ten STATICs, a read-only multi-line EDIT holding the help text), each
 // set in the first stand-in face of its font role, as the program's texts need a face with
 // Chinese; no subclassing, no binding, no scaling, no search for a face that has every glyph.
+// Built twice: with the program's resources, whose manifest gives its controls the same
+// version of the common controls as the program's, and bare.
 #include <windows.h>
 
 #include <map>

@@ -1,7 +1,8 @@
 // Start-up under wine, side by side: each program is started in turn, in interleaved rounds,
 // and timed from just before CreateProcess until its first top-level window is visible; then
 // it is closed. Prints each round and the medians.
-// Usage: startup_timer ROUNDS PROGRAM FLOOR   (Windows paths, or paths of the build machine)
+// Usage: startup_timer ROUNDS PROGRAM FLOOR [BARE_FLOOR]   (Windows paths, or paths of the build
+// machine)
 #include <windows.h>
 
 #include <algorithm>
@@ -78,19 +79,21 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: startup_timer ROUNDS PROGRAM FLOOR\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: startup_timer ROUNDS PROGRAM FLOOR [BARE_FLOOR]\n");
     return 2;
   }
   const int rounds = std::atoi(argv[1]);
-  const std::wstring paths[2] = {WindowsPath(argv[2]), WindowsPath(argv[3])};
-  const char* names[2] = {"program", "floor"};
-  std::vector<double> times[2];
-  TimeStart(paths[0]);  // warm-up: the files are read once before any round counts
-  TimeStart(paths[1]);
+  std::vector<std::wstring> paths;
+  for (int i = 2; i < argc && i < 5; ++i) paths.push_back(WindowsPath(argv[i]));
+  const char* names[3] = {"program", "floor", "floor without resources"};
+  const std::size_t count = paths.size();
+  std::vector<std::vector<double>> times(count);
+  for (const std::wstring& path : paths) TimeStart(path);  // warm-up: every file is read once before any round counts
   for (int round = 1; round <= rounds; ++round) {
-    for (int turn = 0; turn < 2; ++turn) {
-      const int which = round % 2 ? turn : 1 - turn;
+    // Each round starts with another of the programs, so that none is always first.
+    for (std::size_t turn = 0; turn < count; ++turn) {
+      const std::size_t which = (turn + static_cast<std::size_t>(round)) % count;
       const double ms = TimeStart(paths[which]);
       if (ms < 0) {
         std::fprintf(stderr, "%s: no window within 20 s\n", names[which]);
@@ -102,9 +105,9 @@ int main(int argc, char** argv) {
   }
   const double program = Median(times[0]);
   const double floor = Median(times[1]);
-  std::printf(
-      "start-up to window shown, median of %d interleaved rounds: program %.1f ms, floor %.1f ms, ratio "
-      "%.2f\n",
-      rounds, program, floor, program / floor);
+  std::printf("start-up to window shown, median of %d interleaved rounds: program %.1f ms, floor %.1f ms, ratio %.2f",
+              rounds, program, floor, program / floor);
+  if (count > 2) std::printf("; %s %.1f ms", names[2], Median(times[2]));
+  std::printf("\n");
   return 0;
 }
