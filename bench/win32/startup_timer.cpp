@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
   const char* names[3] = {"program", "floor", "floor without resources"};
   const std::size_t count = paths.size();
   std::vector<std::vector<double>> times(count);
-  for (const std::wstring& path : paths) TimeStart(path);  // warm-up: every file is read once before any round counts
+  // Warm-up: every file is read once before any round counts.
+  for (const std::wstring& path : paths) TimeStart(path);
   for (int round = 1; round <= rounds; ++round) {
     // Each round starts with another of the programs, so that none is always first.
     for (std::size_t turn = 0; turn < count; ++turn) {
@@ -105,8 +106,9 @@ int main(int argc, char** argv) {
   }
   const double program = Median(times[0]);
   const double floor = Median(times[1]);
-  std::printf("start-up to window shown, median of %d interleaved rounds: program %.1f ms, floor %.1f ms, ratio %.2f",
-              rounds, program, floor, program / floor);
+  std::printf(
+      "start-up to window shown, median of %d interleaved rounds: program %.1f ms, floor %.1f ms, ratio %.2f",
+      rounds, program, floor, program / floor);
   if (count > 2) std::printf("; %s %.1f ms", names[2], Median(times[2]));
   std::printf("\n");
   return 0;
