@@ -79,13 +79,13 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
+  if (argc < 4 || argc > 5) {
     std::fprintf(stderr, "usage: startup_timer ROUNDS PROGRAM FLOOR [BARE_FLOOR]\n");
     return 2;
   }
   const int rounds = std::atoi(argv[1]);
   std::vector<std::wstring> paths;
-  for (int i = 2; i < argc && i < 5; ++i) paths.push_back(WindowsPath(argv[i]));
+  for (int i = 2; i < argc; ++i) paths.push_back(WindowsPath(argv[i]));
   const char* names[3] = {"program", "floor", "floor without resources"};
   const std::size_t count = paths.size();
   std::vector<std::vector<double>> times(count);
