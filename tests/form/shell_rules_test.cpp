@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -152,8 +154,13 @@ TEST(DescribeError, GivesTheClassAndTheMessageAsABoxShowsThem) {
   EXPECT_EQ("EOutOfResources", ToUtf8(other.class_name));
   EXPECT_EQ("Out of system resources.", ToUtf8(other.text));
   EXPECT_EQ("税 \xEF\xBF\xBD.", ToUtf8(DescribeError(std::runtime_error("税 \xFF")).text));
-  EXPECT_EQ("Exception", ToUtf8(DescribeUnknownError().class_name));
-  EXPECT_EQ("Unknown error.", ToUtf8(DescribeUnknownError().text));
+  // What an error boundary catches, of any type.
+  const ErrorMessage caught = DescribeCaught(std::make_exception_ptr(calc::EConvertError(u"1,000.00")));
+  EXPECT_EQ("EConvertError", ToUtf8(caught.class_name));
+  EXPECT_EQ("'1,000.00' is not a valid floating point value.", ToUtf8(caught.text));
+  EXPECT_EQ("bad_alloc", ToUtf8(DescribeCaught(std::make_exception_ptr(std::bad_alloc())).class_name));
+  EXPECT_EQ("Exception", ToUtf8(DescribeCaught(std::make_exception_ptr(42)).class_name));
+  EXPECT_EQ("Unknown error.", ToUtf8(DescribeCaught(std::make_exception_ptr(42)).text));
   // A pasted text of millions is shortened before the box sees it.
   EXPECT_LT(DescribeError(calc::EConvertError(std::u16string(1'000'000, u'7'))).text.size(), 600u);
 }

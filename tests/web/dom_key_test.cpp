@@ -6,17 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "calc/errors.h"
 #include "tests/test_support.h"
-#include "ui/form/sheet_binding.h"
-#include "ui/web/key_outcome.h"
 
 namespace {
 
 using ui::form::KeyEvent;
 using ui::web::DomModifiers;
 using ui::web::KeyEventOf;
-using ui::web::KeyOutcome;
 
 DomModifiers Held(std::string_view held) {
   return {held.find("shift") != held.npos, held.find("ctrl") != held.npos, held.find("alt") != held.npos,
@@ -77,84 +73,5 @@ INSTANTIATE_TEST_SUITE_P(
                       EventRow{"input_method", "Process", "KeyN", "", kOther, 0},
                       EventRow{"command_with_a_letter", "v", "KeyV", "meta", kOther, 0}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// What a box does with a DOM press, from the field's text and kind: the classification, the
-// key filter and the action of a passed character together.
-class PageBox : public ::testing::Test {
- protected:
-  struct Box : ui::form::BoxView {
-    void ShowText(std::u16string_view) override {}
-  };
-  struct Report : ui::form::ErrorReport {
-    void ReportError(const ui::form::ErrorMessage&) override {}
-  };
-  std::array<ui::form::BoxView*, calc::kFieldCount> Views() {
-    std::array<ui::form::BoxView*, calc::kFieldCount> views{};
-    for (std::size_t i = 0; i < views.size(); ++i) views[i] = &boxes[i];
-    return views;
-  }
-  KeyOutcome Press(int field, const char* key, const char* code, const char* held = "") {
-    const std::u16string key_text = test::U16(key);
-    return ui::web::OutcomeOf(binding, field, KeyEventOf(key_text, test::U16(code), Held(held)));
-  }
-
-  std::array<Box, calc::kFieldCount> boxes;
-  Report report;
-  ui::form::SheetBinding binding{Views(), report};
-};
-
-TEST_F(PageBox, AnInputBoxLetsThroughWhatItsFilterPasses) {
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(1, "5", "Digit5"));
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(1, "5", "Numpad5"));
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(2, "5", "Digit5", "ctrl alt"));  // AltGr types
-  for (const char* letter : {"a", "e", "-", ",", " ", "+", "５"}) {
-    EXPECT_EQ(KeyOutcome::kDrop, Press(1, letter, "")) << letter;
-  }
-}
-
-TEST_F(PageBox, APointPassesOnlyWhereTheFieldHasNone) {
-  EXPECT_EQ(KeyOutcome::kDrop, Press(1, ".", "Period"));  // "0.00", selected or not
-  binding.UserEdit(1, u"12");
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(1, ".", "Period"));
-  // Field 8's filter reads field 8, although its handler is named after field 7.
-  EXPECT_EQ(KeyOutcome::kDrop, Press(8, ".", "NumpadDecimal"));
-  binding.UserEdit(8, u"");
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(8, ".", "NumpadDecimal"));
-}
-
-TEST_F(PageBox, ControlCharactersAreDroppedOrErase) {
-  EXPECT_EQ(KeyOutcome::kEraseBack, Press(1, "Backspace", "Backspace"));
-  EXPECT_EQ(KeyOutcome::kEraseBack, Press(1, "h", "KeyH", "ctrl"));  // Ctrl+H types a backspace
-  for (const char* letter : {"c", "v", "x", "z", "a", "y"}) {
-    EXPECT_EQ(KeyOutcome::kDrop, Press(5, letter, "Key", "ctrl")) << "Ctrl+" << letter;
-  }
-  EXPECT_EQ(KeyOutcome::kDrop, Press(6, "Enter", "Enter"));
-  EXPECT_EQ(KeyOutcome::kDrop, Press(6, "Escape", "Escape"));
-  EXPECT_EQ(KeyOutcome::kDrop, Press(6, "Backspace", "Backspace", "ctrl"));  // 127
-  EXPECT_EQ(KeyOutcome::kDrop, Press(6, "5", "Digit5", "alt"));              // a menu key
-}
-
-TEST_F(PageBox, KeysThatAreCommandsReachTheBoxUnfiltered) {
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(1, "Insert", "Insert", "shift"));
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(1, "Delete", "Delete"));
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(1, "Delete", "Delete", "shift"));
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(1, "Tab", "Tab", "shift"));
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(1, "ArrowLeft", "ArrowLeft"));
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(1, "ContextMenu", "ContextMenu"));
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(1, "F10", "F10", "shift"));
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(1, "v", "KeyV", "meta"));
-  // A touch keyboard's press names no key; its text is judged when it arrives.
-  EXPECT_EQ(KeyOutcome::kBrowser, Press(1, "Unidentified", ""));
-}
-
-TEST_F(PageBox, AResultBoxLeavesEveryPressToTheBrowser) {
-  // Read-only, it takes no typing; its Ctrl+C and Ctrl+A copy and select.
-  for (int field : {3, 4, 7, 9}) {
-    EXPECT_EQ(KeyOutcome::kBrowser, Press(field, "c", "KeyC", "ctrl")) << field;
-    EXPECT_EQ(KeyOutcome::kBrowser, Press(field, "a", "KeyA", "ctrl")) << field;
-    EXPECT_EQ(KeyOutcome::kBrowser, Press(field, "5", "Digit5")) << field;
-    EXPECT_EQ(KeyOutcome::kBrowser, Press(field, "Backspace", "Backspace")) << field;
-  }
-}
 
 }  // namespace

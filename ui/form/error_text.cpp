@@ -147,7 +147,15 @@ ErrorMessage DescribeError(const std::exception& error) {
   return Described(TypeName(error), FromUtf8(error.what()));
 }
 
-ErrorMessage DescribeUnknownError() { return Described(u"Exception", u"Unknown error"); }
+ErrorMessage DescribeCaught(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& known) {
+    return DescribeError(known);
+  } catch (...) {
+    return Described(u"Exception", u"Unknown error");
+  }
+}
 
 std::u16string FatalStartText(const ErrorMessage& error, std::u16string_view module_file) {
   std::u16string text = u"Exception ";

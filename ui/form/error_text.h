@@ -35,8 +35,9 @@ ErrorMessage DescribeError(const calc::CalcError& error);
 // Another standard exception its type's name without namespaces and its what() read as UTF-8;
 // a calculation error as above.
 ErrorMessage DescribeError(const std::exception& error);
-// Anything else: "Exception" and "Unknown error".
-ErrorMessage DescribeUnknownError();
+// Whatever a shell's error boundary caught (std::current_exception() in a catch (...)): a
+// standard exception as above, anything else "Exception" and "Unknown error".
+ErrorMessage DescribeCaught(std::exception_ptr error);
 
 // The box that ends the program when its window cannot be built, captioned kFatalStartCaption:
 // "Exception <class> in module <module file>.", then the message on a line of its own.

@@ -72,7 +72,7 @@ AmountEdit::AmountEdit(const form::Control& box, QWidget* parent)
   UpdateCut();
 }
 
-void AmountEdit::SetKeyFilter(KeyFilter filter) { key_filter_ = std::move(filter); }
+void AmountEdit::SetKeyJudge(KeyJudge judge) { key_judge_ = std::move(judge); }
 
 void AmountEdit::ShowText(std::u16string_view text) {
   if (ViewOf(this->text()) != text) setText(ToQString(text));
@@ -147,37 +147,30 @@ bool AmountEdit::event(QEvent* event) {
 }
 
 void AmountEdit::keyPressEvent(QKeyEvent* event) {
-  using Kind = form::TypedKey::Kind;
-  const form::TypedKey typed = ClassifyKeyPress(*event);
-  if (typed.kind == Kind::kNothing) {
-    event->accept();
-    return;
-  }
-  // The window system turns the menu key into a context menu event of its own; Shift+F10 it
-  // leaves to the box.
-  if (typed.kind == Kind::kEditMenu && event->key() != Qt::Key_Menu) {
-    const QPoint at = cursorRect().center();
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at), event->modifiers());
-    QCoreApplication::sendEvent(this, &menu);
-    event->accept();
-    return;
-  }
-  if (typed.kind == Kind::kCharacter && key_filter_) {
-    if (key_filter_(typed.character) == 0) {
+  const QString text = event->text();
+  const form::KeyOutcome outcome =
+      key_judge_ ? key_judge_(NeutralKeyEvent(*event, text)) : form::KeyOutcome::kBoxActs;
+  switch (outcome) {
+    case form::KeyOutcome::kDrop:
       event->accept();
       return;
-    }
-    switch (form::ActionOf(typed.character)) {
-      case form::TypedAction::kNothing:
+    case form::KeyOutcome::kEraseBack:
+      if (!isReadOnly()) backspace();
+      event->accept();
+      return;
+    case form::KeyOutcome::kEditMenu:
+      // The window system turns the menu key into a context menu event of its own; Shift+F10 it
+      // leaves to the box.
+      if (event->key() != Qt::Key_Menu) {
+        const QPoint at = cursorRect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at), event->modifiers());
+        QCoreApplication::sendEvent(this, &menu);
         event->accept();
         return;
-      case form::TypedAction::kEraseBack:
-        if (!isReadOnly()) backspace();
-        event->accept();
-        return;
-      case form::TypedAction::kInsert:
-        break;  // the line edit inserts it as it does any typed text
-    }
+      }
+      break;
+    case form::KeyOutcome::kBoxActs:
+      break;  // the line edit types, deletes or moves as it does for any text box
   }
   if (event->matches(QKeySequence::Paste)) {
     PasteClipboard();

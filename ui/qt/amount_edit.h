@@ -4,31 +4,31 @@
 #include <functional>
 
 #include "ui/form/cut_mark.h"
+#include "ui/form/key_outcome.h"
 #include "ui/form/sheet_binding.h"
 #include "ui/form/window_description.h"
 
 namespace ui::qt {
 
-// One amount box. It hands every typed character to its key filter first and drops those the
-// filter refuses; reports every change the user makes to its text (typing, deleting, cutting,
-// pasting, undoing) through userEdited; shows the program's texts through ShowText without
-// reporting them. The input method is off: keys arrive as plain characters. Text reaches it
-// only at the caret or over the selection: it takes no drops and no middle-click paste. A text
-// longer than the box shows a mark at each edge where characters are hidden, and is the box's
-// tooltip (form::kCutMark).
+// One amount box. It asks its window what each key press does (form::OutcomeOf) and drops the
+// characters the field's filter refuses; reports every change the user makes to its text (typing, deleting,
+// cutting, pasting, undoing) through userEdited; shows the program's texts through ShowText without reporting
+// them. The input method is off: keys arrive as plain characters. Text reaches it only at the caret or over
+// the selection: it takes no drops and no middle-click paste. A text longer than the box shows a mark at each
+// edge where characters are hidden, and is the box's tooltip (form::kCutMark).
 class AmountEdit : public QLineEdit, public form::BoxView {
   Q_OBJECT
 
  public:
-  // Gives the key back, or 0 to drop it.
-  using KeyFilter = std::function<char16_t(char16_t key)>;
+  // What the box does with a press.
+  using KeyJudge = std::function<form::KeyOutcome(const form::KeyEvent& press)>;
 
   // The box as the window's description gives it: place, initial text, border, alignment,
   // whether it takes typing, its name for assistive technology.
   explicit AmountEdit(const form::Control& box, QWidget* parent = nullptr);
 
-  // An input box's filter; a box without one (the result boxes) lets every key through.
-  void SetKeyFilter(KeyFilter filter);
+  // Until it has one, the box acts on every press as a line edit does.
+  void SetKeyJudge(KeyJudge judge);
   // A result box takes no typing. Known from the start: the toolkit describes a box to
   // assistive technology for good the first time it is asked, which can be while it is built.
   bool IsResultBox() const { return result_; }
@@ -74,7 +74,7 @@ class AmountEdit : public QLineEdit, public form::BoxView {
   const bool result_;
   const bool flat_border_;
   const QMargins plain_margins_;
-  KeyFilter key_filter_;
+  KeyJudge key_judge_;
   bool cut_ = false;
 };
 

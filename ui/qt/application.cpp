@@ -81,10 +81,8 @@ void Application::ReportEscaped(const form::ErrorMessage& error) {
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
-  } catch (const std::exception& error) {
-    ReportEscaped(form::DescribeError(error));
   } catch (...) {
-    ReportEscaped(form::DescribeUnknownError());
+    ReportEscaped(form::DescribeCaught(std::current_exception()));
   }
   return true;
 }

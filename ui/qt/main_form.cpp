@@ -82,8 +82,9 @@ void TForm1::BindSheet(form::ErrorReport& report) {
     boxes[static_cast<std::size_t>(field - 1)] = Edit(field);
   binding_ = std::make_unique<form::SheetBinding>(boxes, report);
   for (int field = 1; field <= calc::kFieldCount; ++field) {
+    Edit(field)->SetKeyJudge(
+        [this, field](const form::KeyEvent& press) { return form::OutcomeOf(*binding_, field, press); });
     if (binding_->IsResult(field)) continue;
-    Edit(field)->SetKeyFilter([this, field](char16_t key) { return binding_->KeyPress(field, key); });
     connect(Edit(field), &AmountEdit::userEdited, this,
             [this, field](const QString& text) { binding_->UserEdit(field, ViewOf(text)); });
   }

@@ -31,11 +31,8 @@ void ShowFatalStartError(const form::ErrorMessage& error) {
 int RunApplication(Application& application, const Application::FormFactory& factory) {
   try {
     application.CreateForm(factory);
-  } catch (const std::exception& error) {
-    ShowFatalStartError(form::DescribeError(error));
-    return 1;
   } catch (...) {
-    ShowFatalStartError(form::DescribeUnknownError());
+    ShowFatalStartError(form::DescribeCaught(std::current_exception()));
     return 1;
   }
   application.Run();

@@ -12,12 +12,12 @@
 
 #include "ui/form/edit_rules.h"
 #include "ui/form/error_text.h"
+#include "ui/form/key_outcome.h"
 #include "ui/form/message_copy.h"
 #include "ui/form/sheet_binding.h"
 #include "ui/form/window_description.h"
 #include "ui/web/description_json.h"
 #include "ui/web/dom_key.h"
-#include "ui/web/key_outcome.h"
 
 EM_JS(void, quenlor_show_text, (int field, const char16_t* text, int length),
       { Module.page.showText(field, textAt(text, length)); });
@@ -129,16 +129,19 @@ EMSCRIPTEN_KEEPALIVE void quenlor_start() {
   page = std::make_unique<Page>();
 }
 
-// What the box does with a key press, as core_api.js names the numbers; modifiers: 1 Shift,
-// 2 Ctrl, 4 Alt, 8 Command.
-static_assert(static_cast<int>(ui::web::KeyOutcome::kBrowser) == 0 &&
-              static_cast<int>(ui::web::KeyOutcome::kDrop) == 1 &&
-              static_cast<int>(ui::web::KeyOutcome::kEraseBack) == 2);
+// What the box does with a key press, as core_api.js names the numbers: 0 the browser acts, 1
+// dropped, 2 erased back; modifiers: 1 Shift, 2 Ctrl, 4 Alt, 8 Command.
+static_assert(static_cast<int>(ui::form::KeyOutcome::kBoxActs) == 0 &&
+              static_cast<int>(ui::form::KeyOutcome::kDrop) == 1 &&
+              static_cast<int>(ui::form::KeyOutcome::kEraseBack) == 2);
 EMSCRIPTEN_KEEPALIVE int quenlor_key_down(int field, const char16_t* key, int key_length,
                                           const char16_t* code, int code_length, int modifiers) {
   const auto event =
       ui::web::KeyEventOf(View(key, key_length), View(code, code_length), Modifiers(modifiers));
-  return static_cast<int>(ui::web::OutcomeOf(*page->binding, field, event));
+  const ui::form::KeyOutcome outcome = ui::form::OutcomeOf(*page->binding, field, event);
+  // The browser opens its own edit menu on both presses.
+  return static_cast<int>(outcome == ui::form::KeyOutcome::kEditMenu ? ui::form::KeyOutcome::kBoxActs
+                                                                     : outcome);
 }
 
 EMSCRIPTEN_KEEPALIVE int quenlor_key_press(int field, int key) {

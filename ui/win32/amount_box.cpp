@@ -101,12 +101,17 @@ LRESULT AmountBox::Process(UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT AmountBox::Typed(WPARAM key, LPARAM lparam) {
-  const char16_t passed = host_.KeyPress(field_, static_cast<char16_t>(key));
-  if (passed == 0) return 0;
-  // A control character that an input box does nothing with (Enter, Escape) must not reach the
-  // EDIT, which would beep; a result box gets them all, Ctrl+C (3) among them.
-  if (!read_only_ && form::ActionOf(passed) == form::TypedAction::kNothing) return 0;
-  return DefSubclassProc(box_, WM_CHAR, passed, lparam);
+  // A dropped character (Enter and Escape among them) must not reach the EDIT, which would beep;
+  // a result box gets them all, Ctrl+C (3) among them.
+  switch (host_.OutcomeOfTyped(field_, static_cast<char16_t>(key))) {
+    case form::KeyOutcome::kDrop:
+      return 0;
+    case form::KeyOutcome::kEraseBack:
+    case form::KeyOutcome::kBoxActs:
+    case form::KeyOutcome::kEditMenu:  // not derived from a typed character
+      break;
+  }
+  return DefSubclassProc(box_, WM_CHAR, key, lparam);
 }
 
 void AmountBox::Paste() {

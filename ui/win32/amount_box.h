@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "ui/form/key_outcome.h"
 #include "ui/form/sheet_binding.h"
 
 namespace ui::win32 {
@@ -11,8 +12,8 @@ namespace ui::win32 {
 // What a box needs of its window.
 class BoxHost {
  public:
-  // The field's key filter: the key, or 0 to drop it.
-  virtual char16_t KeyPress(int field, char16_t key) = 0;
+  // What the field's box does with a typed character.
+  virtual form::KeyOutcome OutcomeOfTyped(int field, char16_t key) = 0;
   // Whether the window is giving the focus back to the control that had it, which selects
   // nothing.
   virtual bool RestoringFocus() const = 0;

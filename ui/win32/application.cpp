@@ -8,16 +8,6 @@
 
 namespace ui::win32 {
 
-form::ErrorMessage Describe(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& known) {
-    return form::DescribeError(known);
-  } catch (...) {
-    return form::DescribeUnknownError();
-  }
-}
-
 std::wstring ProgramPath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -58,7 +48,7 @@ int Application::Run(TForm1& form, form::StartState start) {
 void Application::HandleException(std::exception_ptr error) noexcept {
   if (HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
   try {
-    ShowException(Describe(error));
+    ShowException(form::DescribeCaught(error));
   } catch (...) {
     // Nothing is left to report with when even the description cannot be made.
   }

@@ -54,9 +54,6 @@ LRESULT Guarded(Application& application, LRESULT result_on_error, Processing&& 
   }
 }
 
-// What the error boxes say of the exception.
-form::ErrorMessage Describe(std::exception_ptr error);
-
 // The full path of the program file.
 std::wstring ProgramPath();
 

@@ -235,8 +235,8 @@ LRESULT TForm1::Colours(HDC dc, HWND control) const {
   return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
 }
 
-char16_t TForm1::KeyPress(int field, char16_t key) {
-  return binding_ == nullptr ? key : binding_->KeyPress(field, key);
+form::KeyOutcome TForm1::OutcomeOfTyped(int field, char16_t key) {
+  return binding_ == nullptr ? form::KeyOutcome::kBoxActs : form::OutcomeOfTyped(*binding_, field, key);
 }
 
 void TForm1::HandleException(std::exception_ptr error) noexcept { application_.HandleException(error); }

@@ -56,7 +56,7 @@ class TForm1 final : public form::ErrorReport, public BoxHost {
   HWND HandleOf(const form::Control& control) const;
   LRESULT Colours(HDC dc, HWND control) const;
 
-  char16_t KeyPress(int field, char16_t key) override;
+  form::KeyOutcome OutcomeOfTyped(int field, char16_t key) override;
   bool RestoringFocus() const override { return restoring_focus_; }
   void HandleException(std::exception_ptr error) noexcept override;
 

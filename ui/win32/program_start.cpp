@@ -30,7 +30,7 @@ int RunApplication(Application& application, const std::function<std::unique_ptr
   try {
     form = create_form();
   } catch (...) {
-    ShowFatalStartError(Describe(std::current_exception()));
+    ShowFatalStartError(form::DescribeCaught(std::current_exception()));
     return 1;
   }
   return application.Run(*form, form::StartStateFor(show_command));
