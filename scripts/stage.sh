@@ -26,41 +26,43 @@ build_preset() {
 }
 
 # Runs the test preset PRESET, after checking that every test it runs has a time limit; names
-# each failed or timed-out test. Ends with a line of counts. As many tests at once as there are
-# processors, or QUENLOR_TEST_JOBS.
+# each failed or timed-out test, as CTest's JUnit file gives them. Ends with a line of counts.
+# As many tests at once as there are processors, or QUENLOR_TEST_JOBS.
 test_preset() {
-  local preset=$1 output=$logs/$1.ctest.log status=0
-  without_timeout "$preset" || return 1
-  ctest --preset "$preset" -j"${QUENLOR_TEST_JOBS:-$(nproc)}" | tee "$output" || status=$?
-  local total failed_tests skipped
-  total=$(grep -oE 'tests failed out of [0-9]+' "$output" | grep -oE '[0-9]+$' || echo 0)
-  failed_tests=$(sed -n '/^The following tests FAILED:/,$p' "$output" | grep -E '^[[:space:]]+[0-9]+ - ' |
-    sed -E 's/^[[:space:]]+[0-9]+ - //' || true)
-  skipped=$(sed -n '/^The following tests did not run:/,/^$/p' "$output" | grep -c '(Skipped)' || true)
-  local failures=0
-  [ -n "$failed_tests" ] && failures=$(wc -l <<<"$failed_tests")
-  printf '%-20s %4d passed, %d failed, %d skipped\n' "$preset:" \
-    "$((total - failures - skipped))" "$failures" "$skipped"
-  if [ "$status" -ne 0 ]; then
-    if [ -n "$failed_tests" ]; then
-      while IFS= read -r test; do failed "$preset: $test"; done <<<"$failed_tests"
-    else
-      failed "$preset: ctest ended with status $status"
-    fi
+  local preset=$1 listing=$logs/$1.tests.json junit=$PWD/$logs/$1.junit.xml status=0
+  rm -f "$junit"
+  ctest --preset "$preset" --show-only=json-v1 >"$listing" || { failed "$preset: the tests could not be listed"; return 1; }
+  without_timeout "$preset" "$listing" || return 1
+  ctest --preset "$preset" -j"${QUENLOR_TEST_JOBS:-$(nproc)}" --output-junit "$junit" | tee "$logs/$preset.ctest.log" ||
+    status=$?
+  local counts passed failures skipped failed_tests=()
+  if [ ! -s "$junit" ] || ! mapfile -t failed_tests < <(python3 scripts/ctest_results.py "$junit" "$listing"); then
+    failed "$preset: ctest ended with status $status and wrote no results"
     return 1
   fi
+  counts=${failed_tests[0]}
+  failed_tests=("${failed_tests[@]:1}")
+  read -r passed failures skipped <<<"$counts"
+  printf '%-20s %4d passed, %d failed, %d skipped\n' "$preset:" "$passed" "$failures" "$skipped"
+  local test
+  for test in "${failed_tests[@]}"; do failed "$preset: $test"; done
+  if [ "$status" -ne 0 ] || [ "$failures" -ne 0 ]; then
+    [ ${#failed_tests[@]} -eq 0 ] && failed "$preset: ctest ended with status $status"
+    return 1
+  fi
+  return 0
 }
 
-# Fails, naming them, if any of the preset's tests has no TIMEOUT: a hung test would otherwise
-# hold the run until CI gives up.
+# Fails, naming them, if any test of the preset's LISTING (ctest --show-only=json-v1) has no
+# TIMEOUT: a hung test would otherwise hold the run until CI gives up.
 without_timeout() {
   local names
-  names=$(ctest --preset "$1" --show-only=json-v1 | python3 -c '
+  names=$(python3 -c '
 import json, sys
-for test in json.load(sys.stdin)["tests"]:
+for test in json.load(open(sys.argv[1]))["tests"]:
     if not any(p["name"] == "TIMEOUT" for p in test.get("properties", [])):
         print(test["name"])
-') || { failed "$1: the tests could not be listed"; return 1; }
+' "$2") || { failed "$1: the tests could not be listed"; return 1; }
   [ -z "$names" ] && return 0
   while IFS= read -r name; do failed "$1: $name has no TIMEOUT"; done <<<"$names"
   return 1

@@ -5,19 +5,23 @@
 # a middle click pastes nothing into a box while Shift+Insert pastes, and the program ends with
 # exit code 0 when its window is closed, or destroyed by another client. Once with openbox, once
 # without a window manager, where nothing but the program itself activates its windows.
+# Usage: program_smoke_test.sh PROGRAM DESCRIPTION_JSON
 set -euo pipefail
 program=$1
+description=$2
 here=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in Xvfb openbox xdotool wmctrl xclip; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 source "$here/scripts/xvfb.sh"
 
-# The window's size and field 2's place, as the window's description gives them.
-description=$here/ui/form/window_description.cpp
-client=$(sed -nE 's/.*u"Form1", u"TForm1", u"[^"]*", \{([0-9]+), ([0-9]+)\}.*/\1x\2/p' "$description")
-read -r field2_left field2_top field2_width field2_height < <(
-  sed -nE 's/^ *\{kEdit, +2, \{ *([0-9]+), +([0-9]+), +([0-9]+), +([0-9]+)\}.*/\1 \2 \3 \4/p' "$description")
+# The window's size and field 2's place, from the window's description as the build writes it.
+read -r client field2_left field2_top field2_width field2_height < <(python3 -c '
+import json, sys
+window = json.load(open(sys.argv[1], encoding="utf-8"))
+box = next(control for control in window["controls"] if control["name"] == "Edit2")
+print("%dx%d" % (window["width"], window["height"]), box["left"], box["top"], box["width"], box["height"])
+' "$description")
 [[ $client =~ ^[0-9]+x[0-9]+$ && -n ${field2_height:-} ]] ||
   { echo "cannot read the window's size and field 2's place from $description"; exit 1; }
 field2_centre="$((field2_left + field2_width / 2)) $((field2_top + field2_height / 2))"

@@ -23,67 +23,65 @@ TEST(ShowCommand, IsNoneWhereThePlatformHasNoSuchRequest) {
 #endif
 }
 
+// What the toolkit's press becomes in the shared form: which key, the label of a character key,
+// the modifiers, and the text as the platform plugin delivered it. What the press then does is
+// the shared rules' to say.
 struct KeyCase {
   const char* label;
   int key;
   Qt::KeyboardModifiers modifiers;
   const char* text;  // as one platform plugin or another delivers it
-  ui::form::TypedKey::Kind kind;
-  char16_t character;
+  ui::form::KeyEvent::Key neutral_key;
+  char16_t neutral_label;
 };
 
-using Kind = ui::form::TypedKey::Kind;
+using Key = ui::form::KeyEvent::Key;
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier;
 
-class ClassifiesKey : public ::testing::TestWithParam<KeyCase> {};
+class NeutralKeyEvent : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(ClassifiesKey, AsAWindowsEditBoxWould) {
+TEST_P(NeutralKeyEvent, TakesTheKeyItsLabelTheModifiersAndTheText) {
   const KeyCase& row = GetParam();
-  const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers, QString::fromLatin1(row.text));
-  const ui::form::TypedKey typed = ui::qt::ClassifyKeyPress(event);
-  EXPECT_EQ(row.kind, typed.kind);
-  if (row.kind == Kind::kCharacter) {
-    EXPECT_EQ(row.character, typed.character);
-  }
+  const QString text = QString::fromLatin1(row.text);
+  const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers, text);
+  const ui::form::KeyEvent neutral = ui::qt::NeutralKeyEvent(event, text);
+  EXPECT_EQ(row.neutral_key, neutral.key);
+  EXPECT_EQ(row.neutral_label, neutral.label);
+  EXPECT_EQ(text.toStdU16String(), std::u16string(neutral.text));
+  EXPECT_EQ(event.modifiers().testFlag(Qt::ShiftModifier), neutral.shift);
+  EXPECT_EQ(event.modifiers().testFlag(Qt::ControlModifier), neutral.ctrl);
+  EXPECT_EQ(event.modifiers().testFlag(Qt::AltModifier), neutral.alt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, ClassifiesKey,
-    ::testing::Values(
-        KeyCase{"digit", Qt::Key_5, kNone, "5", Kind::kCharacter, u'5'},
-        KeyCase{"keypad_digit", Qt::Key_5, Qt::KeypadModifier, "5", Kind::kCharacter, u'5'},
-        KeyCase{"point", Qt::Key_Period, kNone, ".", Kind::kCharacter, u'.'},
-        KeyCase{"letter", Qt::Key_A, kNone, "a", Kind::kCharacter, u'a'},
-        KeyCase{"shifted_letter", Qt::Key_A, Qt::ShiftModifier, "A", Kind::kCharacter, u'A'},
-        KeyCase{"backspace", Qt::Key_Backspace, kNone, "\x08", Kind::kCharacter, 8},
-        KeyCase{"return", Qt::Key_Return, kNone, "\r", Kind::kCharacter, 13},
-        KeyCase{"keypad_enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", Kind::kCharacter, 13},
-        KeyCase{"escape", Qt::Key_Escape, kNone, "\x1b", Kind::kCharacter, 27},
-        KeyCase{"ctrl_c_x11", Qt::Key_C, kCtrl, "\x03", Kind::kCharacter, 3},
-        KeyCase{"ctrl_c_offscreen", Qt::Key_C, kCtrl, "c", Kind::kCharacter, 3},
-        KeyCase{"ctrl_v_x11", Qt::Key_V, kCtrl, "\x16", Kind::kCharacter, 22},
-        KeyCase{"ctrl_v_offscreen", Qt::Key_V, kCtrl, "v", Kind::kCharacter, 22},
-        KeyCase{"ctrl_x", Qt::Key_X, kCtrl, "x", Kind::kCharacter, 24},
-        KeyCase{"ctrl_z", Qt::Key_Z, kCtrl, "z", Kind::kCharacter, 26},
-        KeyCase{"ctrl_shift_a", Qt::Key_A, kCtrl | Qt::ShiftModifier, "\x01", Kind::kCharacter, 1},
-        KeyCase{"ctrl_h", Qt::Key_H, kCtrl, "\x08", Kind::kCharacter, 8},
-        KeyCase{"ctrl_bracket", Qt::Key_BracketLeft, kCtrl, "\x1b", Kind::kCharacter, 27},
-        KeyCase{"ctrl_backspace", Qt::Key_Backspace, kCtrl, "", Kind::kCharacter, 127},
-        KeyCase{"ctrl_return", Qt::Key_Return, kCtrl, "", Kind::kCharacter, 10},
-        KeyCase{"altgr_character", Qt::Key_Q, kCtrl | Qt::AltModifier, "@", Kind::kCharacter, u'@'},
-        KeyCase{"delete_x11", Qt::Key_Delete, kNone, "\x7f", Kind::kKey, 0},
-        KeyCase{"delete_offscreen", Qt::Key_Delete, kNone, "", Kind::kKey, 0},
-        KeyCase{"tab", Qt::Key_Tab, kNone, "\t", Kind::kKey, 0},
-        KeyCase{"backtab_offscreen", Qt::Key_Backtab, Qt::ShiftModifier, "\x0b", Kind::kKey, 0},
-        KeyCase{"shift_insert", Qt::Key_Insert, Qt::ShiftModifier, "", Kind::kKey, 0},
-        KeyCase{"ctrl_insert", Qt::Key_Insert, kCtrl, "", Kind::kKey, 0},
-        KeyCase{"left", Qt::Key_Left, kNone, "", Kind::kKey, 0},
-        KeyCase{"ctrl_left", Qt::Key_Left, kCtrl, "", Kind::kKey, 0},
-        KeyCase{"alt_digit", Qt::Key_1, Qt::AltModifier, "1", Kind::kNothing, 0},
-        KeyCase{"ctrl_digit", Qt::Key_1, kCtrl, "1", Kind::kNothing, 0},
-        KeyCase{"shift_f10", Qt::Key_F10, Qt::ShiftModifier, "", Kind::kEditMenu, 0},
-        KeyCase{"menu_key", Qt::Key_Menu, kNone, "", Kind::kEditMenu, 0}),
+    Keys, NeutralKeyEvent,
+    ::testing::Values(KeyCase{"digit", Qt::Key_5, kNone, "5", Key::kCharacterKey, u'5'},
+                      KeyCase{"keypad_digit", Qt::Key_5, Qt::KeypadModifier, "5", Key::kCharacterKey, u'5'},
+                      KeyCase{"letter_as_its_capital", Qt::Key_A, kNone, "a", Key::kCharacterKey, u'A'},
+                      KeyCase{"shifted_letter", Qt::Key_A, kShift, "A", Key::kCharacterKey, u'A'},
+                      KeyCase{"sign", Qt::Key_BracketLeft, kCtrl, "\x1b", Key::kCharacterKey, u'['},
+                      KeyCase{"ctrl_c_x11", Qt::Key_C, kCtrl, "\x03", Key::kCharacterKey, u'C'},
+                      KeyCase{"ctrl_c_offscreen", Qt::Key_C, kCtrl, "c", Key::kCharacterKey, u'C'},
+                      KeyCase{"altgr_character", Qt::Key_Q, kCtrl | kAlt, "@", Key::kCharacterKey, u'Q'},
+                      KeyCase{"space", Qt::Key_Space, kNone, " ", Key::kCharacterKey, u' '},
+                      KeyCase{"backspace", Qt::Key_Backspace, kNone, "\x08", Key::kBackspace, 0},
+                      KeyCase{"ctrl_backspace", Qt::Key_Backspace, kCtrl, "", Key::kBackspace, 0},
+                      KeyCase{"return", Qt::Key_Return, kNone, "\r", Key::kEnter, 0},
+                      KeyCase{"keypad_enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", Key::kEnter, 0},
+                      KeyCase{"escape", Qt::Key_Escape, kNone, "\x1b", Key::kEscape, 0},
+                      KeyCase{"shift_f10", Qt::Key_F10, kShift, "", Key::kF10, 0},
+                      KeyCase{"menu_key", Qt::Key_Menu, kNone, "", Key::kMenu, 0},
+                      KeyCase{"delete_x11", Qt::Key_Delete, kNone, "\x7f", Key::kOther, 0},
+                      KeyCase{"tab", Qt::Key_Tab, kNone, "\t", Key::kOther, 0},
+                      KeyCase{"backtab_offscreen", Qt::Key_Backtab, kShift, "\x0b", Key::kOther, 0},
+                      KeyCase{"shift_insert", Qt::Key_Insert, kShift, "", Key::kOther, 0},
+                      KeyCase{"left", Qt::Key_Left, kNone, "", Key::kOther, 0},
+                      KeyCase{"f1", Qt::Key_F1, kNone, "", Key::kOther, 0},
+                      KeyCase{"modifier_alone", Qt::Key_Shift, kShift, "", Key::kOther, 0},
+                      KeyCase{"unknown_key", Qt::Key_unknown, kNone, "", Key::kOther, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
