@@ -15,9 +15,9 @@ platform_packages=(googletest qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu
 # server with its window manager and tools, and the Chinese face that stands in for its fonts.
 windows_packages=(googletest g++-mingw-w64-x86-64 wine wine64 wixl xvfb xauth openbox x11-utils xdotool wmctrl
   fonts-wqy-zenhei imagemagick)
-# WebAssembly: the compiler (which brings node where there is none), and GoogleTest's sources,
-# which the build of the tests configures.
-wasm_packages=(emscripten googletest)
+# WebAssembly: the compiler (which brings node where there is none), GoogleTest's sources,
+# which the build of the tests configures, and the bundler of the page's script.
+wasm_packages=(emscripten googletest esbuild)
 # The page in a browser: Debian's Chromium, and the face its Chinese texts are set in.
 web_packages=(chromium fonts-wqy-zenhei)
 

@@ -1,5 +1,5 @@
 // Writes the page as one file: the markup with the application icon, the core's script (the
-// wasm inside it) and the page's script put in their places.
+// wasm inside it) and the page's script (its modules bundled into one) put in their places.
 // Usage: node inline_page.mjs MARKUP CORE_SCRIPT PAGE_SCRIPT ICON OUTPUT
 import { readFileSync, writeFileSync } from 'node:fs';
 
@@ -14,19 +14,10 @@ function inlined(file) {
   return text;
 }
 
-// The page's script goes in without its whole-line comments and its indentation, which its
-// readers have in the source; no line of it starts inside a string.
-const withoutComments = (script) =>
-  script
-    .split('\n')
-    .map((line) => line.trim())
-    .filter((line) => line !== '' && !line.startsWith('//'))
-    .join('\n');
-
 const parts = {
   '@ICON@': `data:image/png;base64,${readFileSync(iconFile).toString('base64')}`,
   '@CORE_SCRIPT@': inlined(coreFile),
-  '@PAGE_SCRIPT@': withoutComments(inlined(pageFile)),
+  '@PAGE_SCRIPT@': inlined(pageFile),
 };
 let page = readFileSync(markupFile, 'utf8');
 for (const [mark, text] of Object.entries(parts)) {
