@@ -14,6 +14,13 @@ async function loaded() {
   return core;
 }
 
+// A key press as a KeyboardEvent gives it, with the modifiers named held.
+const press = (key, code, ...held) => ({
+  key,
+  code,
+  ...Object.fromEntries(['shiftKey', 'ctrlKey', 'altKey', 'metaKey'].map((name) => [name, held.includes(name)])),
+});
+
 // A calculator whose page logs every text shown and every report, in order.
 async function started() {
   const core = await loaded();
@@ -112,11 +119,27 @@ describe('the calculator', () => {
     assert.equal(calculator.keyPress(1, '7'.charCodeAt(0)), '7'.charCodeAt(0));
     calculator.userEdit(1, '12');
     assert.equal(calculator.keyPress(1, '.'.charCodeAt(0)), '.'.charCodeAt(0));
-    assert.equal(calculator.keyDown(1, 'a', 'KeyA', false, false, false, false), 'drop');
-    assert.equal(calculator.keyDown(1, 'v', 'KeyV', false, true, false, false), 'drop');
-    assert.equal(calculator.keyDown(1, 'v', 'KeyV', false, false, false, true), 'browser');
-    assert.equal(calculator.keyDown(1, 'Backspace', 'Backspace', false, false, false, false), 'erase-back');
-    assert.equal(calculator.keyDown(3, 'c', 'KeyC', false, true, false, false), 'browser');
+    assert.equal(calculator.keyDown(1, press('a', 'KeyA')), 'drop');
+    assert.equal(calculator.keyDown(1, press('Backspace', 'Backspace')), 'erase-back');
+    assert.equal(calculator.keyDown(3, press('c', 'KeyC', 'ctrlKey')), 'browser');
+  });
+
+  // Each modifier crosses in its own bit, taken from the description: a press whose outcome
+  // that modifier alone changes. Shift alone changes none here; its bit is tested in C++.
+  test('takes every modifier of a press from the event\'s own properties', async () => {
+    const { core, calculator } = await started();
+    assert.deepEqual(Object.keys(core.description().keyModifiers).sort(), ['altKey', 'ctrlKey', 'metaKey', 'shiftKey']);
+    const cases = [
+      ['ctrlKey', () => core.copiesMessage(press('c', 'KeyC', 'ctrlKey')), true],
+      ['altKey', () => calculator.keyDown(1, press('5', 'Digit5', 'altKey')), 'drop'],
+      ['metaKey', () => calculator.keyDown(1, press('v', 'KeyV', 'metaKey')), 'browser'],
+      ['ctrlKey and altKey, AltGr', () => calculator.keyDown(1, press('5', 'Digit5', 'ctrlKey', 'altKey')), 'browser'],
+    ];
+    for (const [held, outcome, expected] of cases) assert.equal(outcome(), expected, held);
+    assert.equal(core.copiesMessage(press('c', 'KeyC')), false);
+    assert.equal(core.copiesMessage(press('c', 'KeyC', 'ctrlKey', 'altKey')), false);
+    assert.equal(calculator.keyDown(1, press('v', 'KeyV')), 'drop');
+    assert.equal(calculator.keyDown(1, press('5', 'Digit5')), 'browser');
   });
 
   test('shortens a long text and copies a report, both by the shared rules', async () => {
@@ -126,8 +149,6 @@ describe('the calculator', () => {
     assert.ok(long.length < 600 && long.includes('\u2026'), long);
     const rule = '-'.repeat(27);
     assert.equal(core.messageCopy('Quenlor', 'a\nb', 'OK'), `${rule}\nQuenlor\n${rule}\na\nb\n${rule}\nOK   \n${rule}\n`);
-    assert.equal(core.copiesMessage('c', 'KeyC', false, true, false, false), true);
-    assert.equal(core.copiesMessage('c', 'KeyC', false, false, false, false), false);
     assert.equal(core.description().cutMark.room, 5);
   });
 

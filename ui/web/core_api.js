@@ -1,9 +1,10 @@
 // The JavaScript half of the page's way into the core (the C++ half is page_binding.cpp), run
 // inside the module: description(), pastedText(text), pasteEdits(pasted, hasSelection),
-// shortened(text), messageCopy(caption, text, button), copiesMessage(key, code, modifiers...),
-// and the Calculator, whose page object shows the texts the sheet writes (showText(field, text)) and
-// its error reports (reportError(caption, text)). Texts cross as UTF-16 code units, every unit
-// as it is, lone surrogates included.
+// shortened(text), messageCopy(caption, text, button), copiesMessage(press), and the
+// Calculator, whose page object shows the texts the sheet writes (showText(field, text)) and
+// its error reports (reportError(caption, text)). A press is a KeyboardEvent, or anything with
+// its key, code, shiftKey, ctrlKey, altKey and metaKey. Texts cross as UTF-16 code units, every
+// unit as it is, lone surrogates included.
 
 const KEY_OUTCOMES = ['browser', 'drop', 'erase-back'];
 
@@ -51,14 +52,24 @@ function withTexts(texts, use) {
   }
 }
 
-const modifierBits = (shift, ctrl, alt, meta) => (shift ? 1 : 0) | (ctrl ? 2 : 0) | (alt ? 4 : 0) | (meta ? 8 : 0);
+// The bit of each modifier held, by the name of the KeyboardEvent property, as the C++ half
+// gives it in the description.
+let keyModifiers = null;
+function modifierBits(press) {
+  keyModifiers ??= Module['description']().keyModifiers;
+  return Object.entries(keyModifiers).reduce((bits, [property, bit]) => (press[property] ? bits | bit : bits), 0);
+}
 
-Module['description'] = () => JSON.parse(given(_quenlor_description()));
+Module['description'] = () => {
+  const description = JSON.parse(given(_quenlor_description()));
+  keyModifiers = description.keyModifiers;
+  return description;
+};
 Module['shortened'] = (text) => withTexts([text], (at, length) => given(_quenlor_shortened(at, length)));
 Module['messageCopy'] = (caption, text, button) =>
   withTexts([caption, text, button], (...texts) => given(_quenlor_message_copy(...texts)));
-Module['copiesMessage'] = (key, code, shift, ctrl, alt, meta) =>
-  withTexts([key, code], (...texts) => _quenlor_copies_message(...texts, modifierBits(shift, ctrl, alt, meta))) !== 0;
+Module['copiesMessage'] = (press) =>
+  withTexts([press.key, press.code], (...texts) => _quenlor_copies_message(...texts, modifierBits(press))) !== 0;
 Module['pastedText'] = (clipboard) => withTexts([clipboard], (at, length) => given(_quenlor_pasted_text(at, length)));
 Module['pasteEdits'] = (pasted, hasSelection) =>
   withTexts([pasted], (at, length) => _quenlor_paste_edits(at, length, hasSelection ? 1 : 0) !== 0);
@@ -69,9 +80,9 @@ Module['Calculator'] = class Calculator {
     Module.page = page;
     _quenlor_start();
   }
-  keyDown(field, key, code, shift, ctrl, alt, meta) {
-    const modifiers = modifierBits(shift, ctrl, alt, meta);
-    return KEY_OUTCOMES[withTexts([key, code], (...texts) => _quenlor_key_down(field, ...texts, modifiers))];
+  keyDown(field, press) {
+    const modifiers = modifierBits(press);
+    return KEY_OUTCOMES[withTexts([press.key, press.code], (...texts) => _quenlor_key_down(field, ...texts, modifiers))];
   }
   keyPress(field, key) {
     return _quenlor_key_press(field, key);

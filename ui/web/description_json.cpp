@@ -7,6 +7,7 @@
 #include "ui/form/font_roles.h"
 #include "ui/form/help_text.h"
 #include "ui/form/window_description.h"
+#include "ui/web/dom_key.h"
 
 namespace ui::web {
 
@@ -141,6 +142,12 @@ void Font(Json& json, form::FontRole role) {
   json.CloseArray().Member(u"size", stand_in.pixel_size).Close();
 }
 
+void KeyModifiers(Json& json) {
+  json.Key(u"keyModifiers").Open();
+  for (const DomModifierBit& modifier : kDomModifierBits) json.Member(modifier.property, modifier.bit);
+  json.Close();
+}
+
 void Control(Json& json, const form::Control& control) {
   json.Open()
       .Member(u"name", form::ControlName(control))
@@ -188,8 +195,9 @@ std::u16string DescriptionJson() {
       .Member(u"width", form::kCutMark.width)
       .Member(u"height", form::kCutMark.height)
       .Member(u"room", form::kCutMark.room)
-      .Close()
       .Close();
+  KeyModifiers(json);
+  json.Close();
   return std::move(json).Text();
 }
 

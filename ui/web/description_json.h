@@ -11,7 +11,9 @@ namespace ui::web {
 // the size in pixels), border ("sunken", "flat", "none"), read-only, alignment, background
 // ("button-face", "window", "transparent"), vertical scroll bar, word wrap, and the name of the
 // label that names it (null for none); the first focus; the longest text a box holds; the mark
-// a box shows at an end of its text that it hides (form::kCutMark).
+// a box shows at an end of its text that it hides (form::kCutMark); and the bit in which each
+// modifier of a key press crosses to the binding, by its KeyboardEvent property
+// (kDomModifierBits).
 std::u16string DescriptionJson();
 
 }  // namespace ui::web

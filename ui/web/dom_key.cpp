@@ -32,6 +32,12 @@ char16_t LabelOf(std::u16string_view key, std::u16string_view code) {
 
 }  // namespace
 
+DomModifiers ModifiersOfBits(int bits) {
+  DomModifiers modifiers;
+  for (const DomModifierBit& modifier : kDomModifierBits) modifiers.*modifier.held = (bits & modifier.bit) != 0;
+  return modifiers;
+}
+
 form::KeyEvent KeyEventOf(std::u16string_view key, std::u16string_view code, DomModifiers modifiers) {
   form::KeyEvent event;
   event.shift = modifiers.shift;

@@ -20,6 +20,24 @@ struct DomModifiers {
   bool alt = false;
   bool meta = false;
 };
+
+// How a press's modifiers cross from the page's script to the binding: one bit each, named by
+// the KeyboardEvent property that holds it. The script takes this table from the description
+// (description_json.h), so that the bits are written here only.
+struct DomModifierBit {
+  std::u16string_view property;
+  int bit;
+  bool DomModifiers::*held;
+};
+inline constexpr DomModifierBit kDomModifierBits[] = {
+    {u"shiftKey", 1, &DomModifiers::shift},
+    {u"ctrlKey", 2, &DomModifiers::ctrl},
+    {u"altKey", 4, &DomModifiers::alt},
+    {u"metaKey", 8, &DomModifiers::meta},
+};
+// The modifiers whose bits are set; other bits are ignored.
+DomModifiers ModifiersOfBits(int bits);
+
 form::KeyEvent KeyEventOf(std::u16string_view key, std::u16string_view code, DomModifiers modifiers);
 
 }  // namespace ui::web

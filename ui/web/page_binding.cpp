@@ -80,11 +80,6 @@ struct Page {
 
 std::unique_ptr<Page> page;
 
-// 1 Shift, 2 Ctrl, 4 Alt, 8 Command.
-ui::web::DomModifiers Modifiers(int bits) {
-  return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
-}
-
 }  // namespace
 
 extern "C" {
@@ -120,7 +115,7 @@ EMSCRIPTEN_KEEPALIVE const char16_t* quenlor_message_copy(const char16_t* captio
 EMSCRIPTEN_KEEPALIVE int quenlor_copies_message(const char16_t* key, int key_length, const char16_t* code,
                                                 int code_length, int modifiers) {
   return ui::form::CopiesMessage(
-      ui::web::KeyEventOf(View(key, key_length), View(code, code_length), Modifiers(modifiers)));
+      ui::web::KeyEventOf(View(key, key_length), View(code, code_length), ui::web::ModifiersOfBits(modifiers)));
 }
 
 // A new sheet with the default texts, shown at once through showText; replaces any earlier one.
@@ -130,14 +125,14 @@ EMSCRIPTEN_KEEPALIVE void quenlor_start() {
 }
 
 // What the box does with a key press, as core_api.js names the numbers: 0 the browser acts, 1
-// dropped, 2 erased back; modifiers: 1 Shift, 2 Ctrl, 4 Alt, 8 Command.
+// dropped, 2 erased back; modifiers in the bits of ui::web::kDomModifierBits.
 static_assert(static_cast<int>(ui::form::KeyOutcome::kBoxActs) == 0 &&
               static_cast<int>(ui::form::KeyOutcome::kDrop) == 1 &&
               static_cast<int>(ui::form::KeyOutcome::kEraseBack) == 2);
 EMSCRIPTEN_KEEPALIVE int quenlor_key_down(int field, const char16_t* key, int key_length,
                                           const char16_t* code, int code_length, int modifiers) {
   const auto event =
-      ui::web::KeyEventOf(View(key, key_length), View(code, code_length), Modifiers(modifiers));
+      ui::web::KeyEventOf(View(key, key_length), View(code, code_length), ui::web::ModifiersOfBits(modifiers));
   const ui::form::KeyOutcome outcome = ui::form::OutcomeOf(*page->binding, field, event);
   // The browser opens its own edit menu on both presses.
   return static_cast<int>(outcome == ui::form::KeyOutcome::kEditMenu ? ui::form::KeyOutcome::kBoxActs

@@ -8,7 +8,7 @@ import { refuseDrags } from './drag_drop.mjs';
 function bindKeys(element, field, calculator) {
   element.addEventListener('keydown', (event) => {
     if (event.isComposing) return;
-    const outcome = calculator.keyDown(field, event.key, event.code, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey);
+    const outcome = calculator.keyDown(field, event);
     if (outcome === 'browser') return;
     event.preventDefault();
     if (outcome === 'erase-back' && !element.readOnly) document.execCommand('delete');

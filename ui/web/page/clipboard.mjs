@@ -3,7 +3,7 @@
 // Ctrl+C copies the report as a message box copies itself: caption, text and button.
 export function copyReportOnCtrlC(core, dialog) {
   dialog.addEventListener('keydown', (event) => {
-    if (!core.copiesMessage(event.key, event.code, event.shiftKey, event.ctrlKey, event.altKey, event.metaKey)) return;
+    if (!core.copiesMessage(event)) return;
     event.preventDefault();
     const copy = (copying) => {
       copying.preventDefault();
