@@ -18,8 +18,9 @@ windows_packages=(googletest g++-mingw-w64-x86-64 wine wine64 wixl xvfb xauth op
 # WebAssembly: the compiler (which brings node where there is none), GoogleTest's sources,
 # which the build of the tests configures, and the bundler of the page's script.
 wasm_packages=(emscripten googletest esbuild)
-# The page in a browser: Debian's Chromium, and the face its Chinese texts are set in.
-web_packages=(chromium fonts-wqy-zenhei)
+# The page in a browser: Debian's Chromium, the face its Chinese texts are set in, and the reader
+# of the PDF the print test makes.
+web_packages=(chromium fonts-wqy-zenhei poppler-utils)
 
 # Installs Debian packages that are missing, and only those; apt-get update runs only when
 # something has to be installed.

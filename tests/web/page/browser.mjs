@@ -47,10 +47,11 @@ export async function launch({ showScrollBars = false } = {}) {
   };
 }
 
-// A new tab with the page loaded and bound, at the given device scale. requests collects every
-// request the page made beyond its own navigation (each was failed), errors every script error
-// and console error, reports the number of error reports the page has shown.
-export async function openPage(browser, { scale = 1, width = 760, height = 420 } = {}) {
+// A new tab with the page loaded and bound, in a viewport of the given size and device scale,
+// as a phone's (touch, mobile) where mobile is set. requests collects every request the page
+// made beyond its own navigation (each was failed), errors every script error and console
+// error, reports the number of error reports the page has shown.
+export async function openPage(browser, { scale = 1, width = 760, height = 420, mobile = false } = {}) {
   const page = await browser.newPage();
   const requests = [];
   const errors = [];
@@ -74,7 +75,7 @@ export async function openPage(browser, { scale = 1, width = 760, height = 420 }
       for (const change of changes) if (change.target.open) ++window.reportsShown;
     }).observe(document, { subtree: true, attributes: true, attributeFilter: ['open'] });
   });
-  await page.setViewport({ width, height, deviceScaleFactor: scale });
+  await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile });
   await page.goto(PAGE_URL, { waitUntil: 'load', timeout: DEADLINE_MS });
   await page.waitForFunction(() => window.quenlor !== undefined, { timeout: DEADLINE_MS });
   return { page, requests, errors };

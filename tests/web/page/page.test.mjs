@@ -19,6 +19,19 @@ import {
 } from './browser.mjs';
 
 const DEFAULTS = ['0.00', '0.00', '0.00', '0.00', '42000.00', '0.00', '42000.00', '0.00', '42000.00'];
+// The captions of the controls that take the focus, in tab order.
+const CAPTIONS = [
+  '1.已纳税款：',
+  '说\u3000\u3000明',
+  '2.应补税款：',
+  '3.应纳税款：',
+  '4.应税所得：',
+  '5.税前扣除：',
+  '6.其它扣除：',
+  '7.含税收入：',
+  '8.免税收入：',
+  '9.收入合计：',
+];
 
 const currentPage = pagePerTest();
 let page;
@@ -34,26 +47,31 @@ describe('at start', () => {
   });
 
   test('the page is the window: its caption, language, places and sizes at 96 pixels per inch', async () => {
-    const page_ = await page.evaluate(() => ({
-      title: document.title,
-      lang: document.documentElement.lang,
-      rects: Object.fromEntries(
-        [...document.querySelectorAll('#form > *')].map((element) => {
-          const rect = element.getBoundingClientRect();
-          return [element.id || element.textContent, [rect.left, rect.top, rect.width, rect.height]];
-        }),
-      ),
-    }));
+    const page_ = await page.evaluate(() => {
+      const form = document.getElementById('form').getBoundingClientRect();
+      return {
+        title: document.title,
+        lang: document.documentElement.lang,
+        client: [form.width, form.height],
+        rects: Object.fromEntries(
+          [...document.querySelectorAll('#form > *')].map((element) => {
+            const rect = element.getBoundingClientRect();
+            return [element.id, [rect.left - form.left, rect.top - form.top, rect.width, rect.height]];
+          }),
+        ),
+      };
+    });
     assert.equal(page_.title, 'Quenlor');
     assert.equal(page_.lang, 'zh-CN');
+    assert.deepEqual(page_.client, [659, 346]);
     const tops = [44, 74, 104, 134, 164, 194, 224, 252, 282];
     const heights = [24, 24, 22, 22, 24, 24, 22, 24, 22];
     for (const field of FIELDS) {
       assert.deepEqual(page_.rects[`Edit${field}`], [124, tops[field - 1], 105, heights[field - 1]], `Edit${field}`);
     }
     assert.deepEqual(page_.rects.Memo1, [280, 47, 345, 254]);
-    assert.deepEqual(page_.rects['说\u3000\u3000明'].slice(0, 2), [384, 8]);
-    assert.deepEqual(page_.rects['1.已纳税款：'].slice(0, 2), [32, 48]);
+    assert.deepEqual(page_.rects.Label7.slice(0, 2), [384, 8]);
+    assert.deepEqual(page_.rects.Label1.slice(0, 2), [32, 48]);
   });
 
   test('the help text is read-only, holds its 24 lines and names itself by its title', async () => {
@@ -76,20 +94,32 @@ describe('at start', () => {
       (node.children ?? []).forEach(walk);
     };
     walk(tree);
-    assert.deepEqual(names, [
-      '1.已纳税款：',
-      '说\u3000\u3000明',
-      '2.应补税款：',
-      '3.应纳税款：',
-      '4.应税所得：',
-      '5.税前扣除：',
-      '6.其它扣除：',
-      '7.含税收入：',
-      '8.免税收入：',
-      '9.收入合计：',
-    ]);
+    assert.deepEqual(names, CAPTIONS);
     const keypads = await page.evaluate((fields) => fields.map((field) => document.getElementById(`Edit${field}`).inputMode), FIELDS);
     assert.deepEqual(keypads, ['decimal', 'decimal', '', '', 'decimal', 'decimal', '', 'decimal', '']);
+  });
+
+  // A screen reader reading the page from the top meets each caption once, as it comes to its
+  // box: the caption stands just before it and names it, and is not read again as text.
+  test('a screen reader reads each caption once, before its box, and the report in English', async () => {
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    const read = [];
+    const walk = (node) => {
+      if (node.role === 'textbox') read.push(`box ${node.name}`);
+      else if (node.role === 'StaticText' && node.name) read.push(node.name);
+      if (node.role !== 'textbox') (node.children ?? []).forEach(walk);
+    };
+    walk(tree);
+    assert.deepEqual(
+      read.filter((text) => CAPTIONS.some((caption) => text.includes(caption))),
+      CAPTIONS.map((caption) => `box ${caption}`),
+    );
+    const order = await page.evaluate(() =>
+      [...document.querySelectorAll('#form input, #form textarea')].map((control) => control.previousElementSibling === control.labels[0]),
+    );
+    assert.deepEqual(order, Array(10).fill(true));
+    assert.equal(await page.$eval('#report-text', (text) => text.closest('[lang]').lang), 'en');
+    assert.equal(await page.$eval('#report button', (button) => button.closest('[lang]').lang), 'en');
   });
 });
 
@@ -132,6 +162,30 @@ test('a click places the caret, a keyboard focus selects the whole text', async 
   assert.equal(clicked.start, clicked.end);
   await press(page, 'Tab');
   assert.deepEqual(await focused(page), { id: 'Edit6', start: 0, end: 4 });
+});
+
+test('a keyboard focus leaves the help text\'s caret and scroll where they were, at its start the first time', async () => {
+  const memo = () =>
+    page.evaluate(() => {
+      const element = document.getElementById('Memo1');
+      return { id: document.activeElement.id, start: element.selectionStart, end: element.selectionEnd, scrollTop: element.scrollTop };
+    });
+  await press(page, 'Tab');
+  assert.deepEqual(await memo(), { id: 'Memo1', start: 0, end: 0, scrollTop: 0 });
+  // Scrolled by the wheel while the focus is elsewhere, it stays so when the focus comes back.
+  await press(page, 'Tab');
+  const place = await (await page.$('#Memo1')).boundingBox();
+  await page.mouse.move(place.x + place.width / 2, place.y + place.height / 2);
+  await page.mouse.wheel({ deltaY: 400 });
+  await page.waitForFunction(() => document.getElementById('Memo1').scrollTop > 100, { timeout: 5000 });
+  const scrolled = (await memo()).scrollTop;
+  await press(page, 'Tab', 'Shift');
+  assert.deepEqual(await memo(), { id: 'Memo1', start: 0, end: 0, scrollTop: scrolled });
+  // A caret placed inside, and the scroll with it, are where the focus finds them again.
+  await page.$eval('#Memo1', (element) => element.setSelectionRange(40, 40));
+  await press(page, 'Tab');
+  await press(page, 'Tab', 'Shift');
+  assert.deepEqual(await memo(), { id: 'Memo1', start: 40, end: 40, scrollTop: scrolled });
 });
 
 test('the result boxes take no typing, pasting or deleting, but their text can be selected and copied', async () => {

@@ -25,22 +25,45 @@ function cutBackground(element, images, plain) {
   return [hiddenStart && images.start, hiddenEnd && images.end, plain].filter(Boolean).join(', ');
 }
 
+// How wide a box is and the font it shows its text in, as the layout has them: the described
+// ones until the layout first reports, then what it reports, the box's marks brought up to date
+// each time.
+function laidOut(controls, show) {
+  const sizes = new Map();
+  const observer = new ResizeObserver((entries) => {
+    for (const { target, borderBoxSize } of entries) {
+      const style = getComputedStyle(target);
+      sizes.set(target, { width: borderBoxSize[0].inlineSize, font: `${style.fontSize} ${style.fontFamily}` });
+      show(target);
+    }
+  });
+  return {
+    of(element) {
+      const { control } = controls.get(element.id);
+      return sizes.get(element) ?? { width: control.width, font: fontOf(control.font) };
+    },
+    watch: (element) => observer.observe(element),
+  };
+}
+
 // Gives show(element), which brings a box's marks, room and tooltip up to date with its text
-// and where it has scrolled; each style is written only when it changes.
+// and where it has scrolled, each style written only when it changes; and watch(element), which
+// does so whenever the box's width or font changes.
 export function cutMarks(core, description, controls) {
   const images = markImages(description.cutMark);
-  // Whether a text fits is measured in the box's font against the width the description gives,
-  // which needs no layout: only a box that is cut reads where its text has scrolled.
+  // Whether a text fits is measured in the box's font against its width, which needs no layout
+  // of its own: only a box that is cut reads where its text has scrolled.
   const measure = document.createElement('canvas').getContext('2d');
   const shown = new Map(); // a box's last cut state, tooltip and background
-  function isCut(element, control) {
-    measure.font = fontOf(control.font);
-    return measure.measureText(element.value).width + 1 > control.width - 2 - 2 * PADDING;
+  const layout = laidOut(controls, (element) => show(element));
+  function isCut(element) {
+    const { width, font } = layout.of(element);
+    measure.font = font;
+    return measure.measureText(element.value).width + 1 > width - 2 - 2 * PADDING;
   }
   function show(element) {
-    const { control } = controls.get(element.id);
-    const plain = COLOURS[control.background];
-    const cut = isCut(element, control);
+    const plain = COLOURS[controls.get(element.id).control.background];
+    const cut = isCut(element);
     const last = shown.get(element) ?? { cut: false, title: '', background: plain };
     const background = cut ? cutBackground(element, images, plain) : plain;
     const title = cut ? core.shortened(element.value) : '';
@@ -49,5 +72,5 @@ export function cutMarks(core, description, controls) {
     if (background !== last.background) element.style.background = background;
     shown.set(element, { cut, title, background });
   }
-  return { show };
+  return { show, watch: layout.watch };
 }

@@ -10,12 +10,15 @@ import { refuseDrops } from './drag_drop.mjs';
 import { drawWindow } from './draw.mjs';
 import { userEdits } from './edits.mjs';
 import { focusRule } from './focus.mjs';
+import { keepHelpCaret } from './help_text.mjs';
+import { layOut } from './layout.mjs';
 import { errorReport } from './report.mjs';
 import { exposeForTests } from './test_hook.mjs';
 
 function start(core) {
   const description = core.description();
   const { form, boxes, controls } = drawWindow(description);
+  layOut(description, controls);
   const report = errorReport(core);
   const marks = cutMarks(core, description, controls);
   const calculator = new core.Calculator({
@@ -28,11 +31,12 @@ function start(core) {
   const context = { core, calculator, marks, edits: userEdits(calculator, report), focus: focusRule(form, report) };
   boxes.forEach((element, field) => {
     bindBox(element, field, context);
-    marks.show(element);
+    marks.watch(element);
   });
+  for (const { control, element } of controls.values()) if (control.kind === 'memo') keepHelpCaret(element);
   refuseDrops();
   exposeForTests(calculator);
-  controls.get(description.firstFocus).element.focus();
+  controls.get(description.firstFocus).element.focus({ preventScroll: true });
   performance.mark('quenlor-ready');
 }
 

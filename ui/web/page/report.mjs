@@ -1,13 +1,14 @@
 // The error report: a modal dialog captioned and worded by the calculator. A report that comes
 // while one is up waits for it. When the last is answered, the focus and the selection are back
-// in the control that had them.
+// in the control that had them, and the page is where it was.
 import { copyReportOnCtrlC } from './clipboard.mjs';
+import { reportView } from './report_view.mjs';
 
-function open(dialog, caption, text) {
+function open(dialog, view, caption, text) {
   Object.assign(dialog.dataset, { caption, text });
   document.getElementById('report-caption').textContent = caption;
   document.getElementById('report-text').textContent = text;
-  dialog.showModal();
+  view.show();
 }
 
 // Where the focus was, to be given back.
@@ -17,7 +18,7 @@ function focusNow() {
 }
 
 function giveBack({ active, start, end, direction }) {
-  active.focus();
+  active.focus({ preventScroll: true });
   if (start !== null && start !== undefined) active.setSelectionRange(start, end, direction);
 }
 
@@ -45,6 +46,7 @@ function bindAnswers(dialog, answer) {
 // and holdsFocus(), whether a report keeps a focus to give back.
 export function errorReport(core) {
   const dialog = document.getElementById('report');
+  const view = reportView(dialog);
   const waiting = [];
   let from = null; // the control, and its selection, that had the focus when a report came
   function show(caption, text) {
@@ -53,18 +55,18 @@ export function errorReport(core) {
       return;
     }
     from = focusNow();
-    open(dialog, caption, text);
+    open(dialog, view, caption, text);
   }
   function answer() {
     dialog.close();
     if (waiting.length > 0) {
-      open(dialog, ...waiting.shift());
+      open(dialog, view, ...waiting.shift());
       return;
     }
-    if (from === null) return;
     const focus = from;
     from = null;
-    giveBack(focus);
+    if (focus !== null) giveBack(focus);
+    view.hidden();
   }
   bindAnswers(dialog, answer);
   // Any other way the report closes.
