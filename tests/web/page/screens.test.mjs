@@ -213,6 +213,24 @@ describe('a desktop', () => {
       assert.equal((await boxValues(page))[8], '54222.21');
     }));
 
+  // Whether a box's text is cut is judged at the width the layout gives it, anew when that
+  // changes: the window's boxes are 105 pixels wide, the column's twice that and more.
+  test('turned from the window to the column and back, a box marks its text as cut where it is', () =>
+    withPage({ width: 1280, height: 800 }, async (page) => {
+      const cut = () => page.$eval('#Edit9', (box) => [box.title, getComputedStyle(box).backgroundImage !== 'none']);
+      await page.focus('#Edit8');
+      await page.keyboard.type('100000000000');
+      await page.focus('#Edit2');
+      assert.deepEqual(await cut(), ['100000042000.00', true]);
+      await page.setViewport({ width: 600, height: 800 });
+      await page.waitForFunction(() => document.getElementById('Edit9').title === '', { timeout: 5000 });
+      assert.deepEqual(await cut(), ['', false]);
+      assertOneColumn(await layout(page));
+      await page.setViewport({ width: 1280, height: 800 });
+      await page.waitForFunction(() => document.getElementById('Edit9').title !== '', { timeout: 5000 });
+      assert.deepEqual(await cut(), ['100000042000.00', true]);
+    }));
+
   test('a touch screen as wide as the window gets the one column, finger-sized', () =>
     withPage({ width: 1024, height: 768, mobile: true }, async (page) => {
       const shown = await layout(page);

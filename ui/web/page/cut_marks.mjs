@@ -3,7 +3,7 @@
 // sight never reads as another amount.
 import { COLOURS, fontOf, px } from './draw.mjs';
 
-export const PADDING = 2; // the text's distance from a box's border, as a desktop edit box keeps it
+const PADDING = 2; // the text's distance from a box's border, as a desktop edit box keeps it
 
 function markImage({ width, height }, points) {
   const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="${width}" height="${height}"><polygon points="${points}"/></svg>`;

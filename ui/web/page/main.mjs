@@ -2,8 +2,8 @@
 // to the calculator, which holds every rule. A typed character meets its field's key filter
 // before it reaches a box; every change the user makes to a box is one user edit; the texts the
 // program writes are shown without echo; an error is one modal report, after which the focus is
-// back where it was. Each concern is a module of this folder; inline_page.mjs joins them into
-// the one script of the page, this module last.
+// back where it was. Each concern is a module of this folder, and this one starts the page;
+// esbuild bundles them into the one script that inline_page.mjs puts into the page.
 import { bindBox } from './box_binding.mjs';
 import { cutMarks } from './cut_marks.mjs';
 import { refuseDrops } from './drag_drop.mjs';
@@ -36,6 +36,7 @@ function start(core) {
   for (const { control, element } of controls.values()) if (control.kind === 'memo') keepHelpCaret(element);
   refuseDrops();
   exposeForTests(calculator);
+  // The page opens at its top, where the first control is: the focus needs no scrolling.
   controls.get(description.firstFocus).element.focus({ preventScroll: true });
   performance.mark('quenlor-ready');
 }
