@@ -10,8 +10,9 @@ const family = (face) => (GENERIC_FAMILIES.has(face) ? face : JSON.stringify(fac
 export const familiesOf = (font) => font.faces.map(family).join(', ');
 export const fontOf = (font) => `${px(font.size)} ${familiesOf(font)}`;
 
-function setProperties(element, properties) {
-  for (const [name, value] of Object.entries(properties)) element.style.setProperty(`--${name}`, value);
+// Custom properties in one write of the element's style: the style is parsed once.
+export function setProperties(element, properties) {
+  element.style.cssText += Object.entries(properties).map(([name, value]) => `--${name}:${value};`).join('');
 }
 
 function place(element, control) {

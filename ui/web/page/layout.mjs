@@ -3,6 +3,7 @@
 // derived here from the description: each box in a row of its own, in the order of their
 // places, its caption beside it; then each other control that takes the focus (the help text)
 // at the whole width, its caption above it.
+import { setProperties } from './draw.mjs';
 
 // The media of the described window: as wide as the window at least, a fine pointer or none.
 function windowMedia(width) {
@@ -32,15 +33,14 @@ function narrowPlaces(description) {
 // the whole width of a narrow layout its text is set in proportion to its width, the described
 // size where that is as wide as the described box, smaller where it is narrower.
 function fitHelpText({ control, element }) {
-  element.style.setProperty('--size-per-width', control.font.size / control.width);
+  setProperties(element, { 'size-per-width': control.font.size / control.width });
 }
 
 export function layOut(description, controls) {
   document.getElementById('window-layout').media = windowMedia(description.width);
   for (const [name, { row, column, above }] of narrowPlaces(description)) {
     const { element } = controls.get(name);
-    element.style.setProperty('--row', row);
-    element.style.setProperty('--column', column);
+    setProperties(element, { row, column });
     if (above) element.classList.add('above');
   }
   for (const entry of controls.values()) if (entry.control.kind === 'memo') fitHelpText(entry);
