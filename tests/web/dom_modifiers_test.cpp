@@ -43,7 +43,7 @@ TEST(DomModifierBits, EachBitHoldsItsOwnModifierAndNoOther) {
     EXPECT_EQ(1, HeldCount(held)) << modifier.bit;
   }
   EXPECT_EQ(0, HeldCount(ModifiersOfBits(0)));
-  EXPECT_EQ(4, HeldCount(ModifiersOfBits(AllBits())));  // so no two bits hold the same modifier
+  EXPECT_EQ(4, HeldCount(ModifiersOfBits(AllBits())));   // so no two bits hold the same modifier
   EXPECT_EQ(0, HeldCount(ModifiersOfBits(~AllBits())));  // bits beyond the table are ignored
 }
 

@@ -34,7 +34,8 @@ char16_t LabelOf(std::u16string_view key, std::u16string_view code) {
 
 DomModifiers ModifiersOfBits(int bits) {
   DomModifiers modifiers;
-  for (const DomModifierBit& modifier : kDomModifierBits) modifiers.*modifier.held = (bits & modifier.bit) != 0;
+  for (const DomModifierBit& modifier : kDomModifierBits)
+    modifiers.*modifier.held = (bits & modifier.bit) != 0;
   return modifiers;
 }
 

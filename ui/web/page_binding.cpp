@@ -114,8 +114,8 @@ EMSCRIPTEN_KEEPALIVE const char16_t* quenlor_message_copy(const char16_t* captio
 // Whether a press in the report copies it; modifiers as for quenlor_key_down.
 EMSCRIPTEN_KEEPALIVE int quenlor_copies_message(const char16_t* key, int key_length, const char16_t* code,
                                                 int code_length, int modifiers) {
-  return ui::form::CopiesMessage(
-      ui::web::KeyEventOf(View(key, key_length), View(code, code_length), ui::web::ModifiersOfBits(modifiers)));
+  return ui::form::CopiesMessage(ui::web::KeyEventOf(View(key, key_length), View(code, code_length),
+                                                     ui::web::ModifiersOfBits(modifiers)));
 }
 
 // A new sheet with the default texts, shown at once through showText; replaces any earlier one.
@@ -131,8 +131,8 @@ static_assert(static_cast<int>(ui::form::KeyOutcome::kBoxActs) == 0 &&
               static_cast<int>(ui::form::KeyOutcome::kEraseBack) == 2);
 EMSCRIPTEN_KEEPALIVE int quenlor_key_down(int field, const char16_t* key, int key_length,
                                           const char16_t* code, int code_length, int modifiers) {
-  const auto event =
-      ui::web::KeyEventOf(View(key, key_length), View(code, code_length), ui::web::ModifiersOfBits(modifiers));
+  const auto event = ui::web::KeyEventOf(View(key, key_length), View(code, code_length),
+                                         ui::web::ModifiersOfBits(modifiers));
   const ui::form::KeyOutcome outcome = ui::form::OutcomeOf(*page->binding, field, event);
   // The browser opens its own edit menu on both presses.
   return static_cast<int>(outcome == ui::form::KeyOutcome::kEditMenu ? ui::form::KeyOutcome::kBoxActs
