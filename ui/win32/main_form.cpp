@@ -14,7 +14,9 @@ namespace ui::win32 {
 
 namespace {
 
-constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Not WS_CLIPCHILDREN: the captions, which paint no background, show the window's, which
+// EraseBackground paints under them.
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD kWindowExStyle = 0;
 
 [[noreturn]] void ThrowLastError(const char* call) {
@@ -24,6 +26,11 @@ constexpr DWORD kWindowExStyle = 0;
 HICON ApplicationIcon(HINSTANCE instance, int size_metric) {
   const int size = GetSystemMetrics(size_metric);
   return static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+// The system colour of a role; a transparent control asks for none.
+int SystemColour(form::ColourRole role) {
+  return role == form::ColourRole::kWindowColour ? COLOR_WINDOW : COLOR_BTNFACE;
 }
 
 // The class has no icon of its own: the window shows the application's, MAINICON.
@@ -36,7 +43,7 @@ void RegisterFormClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedur
   form_class.hIcon = ApplicationIcon(instance, SM_CXICON);
   form_class.hIconSm = ApplicationIcon(instance, SM_CXSMICON);
   form_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  form_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  form_class.hbrBackground = GetSysColorBrush(SystemColour(form::MainWindow().colour));
   form_class.lpszClassName = name;
   if (!RegisterClassExW(&form_class)) ThrowLastError("RegisterClassEx");
 }
@@ -192,6 +199,13 @@ void TForm1::MoveFocus(bool backwards) {
 
 void TForm1::FocusControl(HWND control) { SetFocus(control); }
 
+const form::Control* TForm1::ControlOf(HWND handle) const {
+  for (const Placed& placed : controls_) {
+    if (placed.handle == handle) return placed.control;
+  }
+  return nullptr;
+}
+
 HWND TForm1::HandleOf(const form::Control& control) const {
   for (const Placed& placed : controls_) {
     if (placed.control == &control) return placed.handle;
@@ -223,16 +237,34 @@ void TForm1::Changed(int field) {
   binding_->UserEdit(field, View(WindowText(box.Handle())));
 }
 
-LRESULT TForm1::Colours(HDC dc, HWND control) const {
-  const auto id = GetDlgCtrlID(control);
+// Each control in its description's colour: a box, read-only or not, in the window colour; a
+// caption paints no background of its own, so the window's shows through around its text.
+LRESULT TForm1::Colours(HDC dc, const form::Control& control) const {
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  // A label paints no background of its own; every box, read-only or not, the window colour.
-  if (id > ControlId(form::ControlKind::kLabel, 0)) {
+  if (control.background == form::ColourRole::kTransparent) {
     SetBkMode(dc, TRANSPARENT);
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
   }
-  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+  const int colour = SystemColour(control.background);
+  SetBkColor(dc, GetSysColor(colour));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(colour));
+}
+
+// The window's colour everywhere but under the controls that paint their own background, which
+// would flicker if it were painted there first.
+void TForm1::EraseBackground(HDC dc) const {
+  RECT client{};
+  GetClientRect(window_, &client);
+  const int saved = SaveDC(dc);
+  for (const Placed& placed : controls_) {
+    if (placed.control->background == form::ColourRole::kTransparent) continue;
+    RECT place{};
+    GetWindowRect(placed.handle, &place);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&place), 2);
+    ExcludeClipRect(dc, place.left, place.top, place.right, place.bottom);
+  }
+  FillRect(dc, &client, GetSysColorBrush(SystemColour(form::MainWindow().colour)));
+  RestoreDC(dc, saved);
 }
 
 form::KeyOutcome TForm1::OutcomeOfTyped(int field, char16_t key) {
@@ -272,9 +304,14 @@ LRESULT TForm1::Process(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       break;
+    case WM_ERASEBKGND:
+      EraseBackground(reinterpret_cast<HDC>(wparam));
+      return 1;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
-      return Colours(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+      if (const form::Control* control = ControlOf(reinterpret_cast<HWND>(lparam)))
+        return Colours(reinterpret_cast<HDC>(wparam), *control);
+      break;
     case WM_ACTIVATE:
       Activated(LOWORD(wparam) != WA_INACTIVE, HIWORD(wparam) != 0);
       return 0;

@@ -54,7 +54,9 @@ class TForm1 final : public form::ErrorReport, public BoxHost {
   void MoveFocus(bool backwards);
   void FocusControl(HWND control);
   HWND HandleOf(const form::Control& control) const;
-  LRESULT Colours(HDC dc, HWND control) const;
+  const form::Control* ControlOf(HWND handle) const;
+  LRESULT Colours(HDC dc, const form::Control& control) const;
+  void EraseBackground(HDC dc) const;
 
   form::KeyOutcome OutcomeOfTyped(int field, char16_t key) override;
   bool RestoringFocus() const override { return restoring_focus_; }

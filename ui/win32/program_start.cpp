@@ -10,15 +10,17 @@ namespace ui::win32 {
 
 namespace {
 
-// There is no window and no loop to report into: the box of its own that ends the program.
+constexpr auto kCaption = Terminated<form::kFatalStartCaption.size()>(form::kFatalStartCaption);
+
+// There is no window and no loop to report into: the box of its own that ends the program,
+// captioned even where its text cannot be made.
 void ShowFatalStartError(const form::ErrorMessage& error) noexcept {
   try {
     const std::wstring path = ProgramPath();
     const std::wstring text = Wide(form::FatalStartText(error, form::FileNameOf(View(path))));
-    const std::wstring caption = Wide(form::kFatalStartCaption);
-    MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    MessageBoxW(nullptr, text.c_str(), kCaption.data(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
   } catch (...) {
-    MessageBoxW(nullptr, nullptr, L"Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    MessageBoxW(nullptr, nullptr, kCaption.data(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
   }
 }
 

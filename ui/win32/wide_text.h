@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,15 @@ inline std::wstring Wide(std::u16string_view text) {
 }
 inline std::u16string_view View(const std::wstring& text) {
   return std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
+
+// A constant text as wchar_t units with their terminator, made at compile time: for a text that
+// must be shown where nothing can be allocated.
+template <std::size_t Size>
+constexpr std::array<wchar_t, Size + 1> Terminated(std::u16string_view text) {
+  std::array<wchar_t, Size + 1> units{};
+  for (std::size_t i = 0; i < Size && i < text.size(); ++i) units[i] = static_cast<wchar_t>(text[i]);
+  return units;
 }
 
 // The whole text of a window or control.
