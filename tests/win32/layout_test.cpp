@@ -1,8 +1,11 @@
 // The window's places, sizes, styles and fonts against the shared description, at the screen's
-// resolution: run in prefixes of 96, 144 and 192 pixels per inch.
+// resolution: run in prefixes of 96, 120, 144, 168 and 192 pixels per inch. The pixels are
+// read from the screen, as the user sees them.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "program_driver.h"
 #include "ui/form/window_description.h"
@@ -42,6 +45,11 @@ std::string NameOf(const Control& control) {
   return name;
 }
 
+HWND HandleOf(const RunningProgram& program, const Control& control) {
+  return GetDlgItem(program.Window(), ui::win32::ControlId(control));
+}
+
+// Every edge is scaled, so that neighbours that meet as described meet on the screen.
 TEST(Layout, EveryControlAtItsDescribedPlaceScaledToTheScreen) {
   RunningProgram program;
   const Ratio ratio = MeasuredRatio();
@@ -52,14 +60,77 @@ TEST(Layout, EveryControlAtItsDescribedPlaceScaledToTheScreen) {
   EXPECT_EQ(client.bottom, ratio.Of(described.height));
   for (const Control& control : ui::form::MainWindow().controls) {
     SCOPED_TRACE(NameOf(control));
-    HWND handle = GetDlgItem(program.Window(), ui::win32::ControlId(control));
+    HWND handle = HandleOf(program, control);
     ASSERT_NE(handle, nullptr);
     const RECT place = PlaceOf(handle);
     EXPECT_EQ(place.left, ratio.Of(control.place.left));
     EXPECT_EQ(place.top, ratio.Of(control.place.top));
-    EXPECT_EQ(place.right - place.left, ratio.Of(control.place.width));
-    EXPECT_EQ(place.bottom - place.top, ratio.Of(control.place.height));
+    EXPECT_EQ(place.right, ratio.Of(control.place.Right()));
+    EXPECT_EQ(place.bottom, ratio.Of(control.place.Bottom()));
   }
+}
+
+// A caption ends where its box begins, and nothing overlaps anything.
+TEST(Layout, NeighboursMeetWithoutOverlap) {
+  RunningProgram program;
+  const auto& controls = ui::form::MainWindow().controls;
+  for (const Control& control : controls) {
+    const RECT place = PlaceOf(HandleOf(program, control));
+    for (const Control& other : controls) {
+      if (&other == &control) continue;
+      SCOPED_TRACE(NameOf(control) + " and " + NameOf(other));
+      const RECT other_place = PlaceOf(HandleOf(program, other));
+      RECT common{};
+      EXPECT_FALSE(IntersectRect(&common, &place, &other_place))
+          << "overlap at " << common.left << "," << common.top << " to " << common.right << ","
+          << common.bottom;
+      if (control.place.Right() == other.place.left) {
+        EXPECT_EQ(place.right, other_place.left);
+      }
+    }
+  }
+}
+
+// The outer line of a box's border, one colour on each side, and never the window's face, which
+// is what shows where a caption or the window paints over it.
+void ExpectWholeBorders(const RunningProgram& program, const char* when) {
+  const Pixels pixels = ScreenPixels(program.Window());
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  for (const Control& control : ui::form::MainWindow().controls) {
+    if (control.kind == ControlKind::kLabel) continue;
+    SCOPED_TRACE(NameOf(control) + when);
+    const RECT place = PlaceOf(HandleOf(program, control));
+    struct Side {
+      const char* name;
+      int x0, y0, dx, dy, length;
+    };
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    const Side sides[] = {
+        {"left", place.left, place.top + 1, 0, 1, height - 2},
+        {"right", place.right - 1, place.top + 1, 0, 1, height - 2},
+        {"top", place.left + 1, place.top, 1, 0, width - 2},
+        {"bottom", place.left + 1, place.bottom - 1, 1, 0, width - 2},
+    };
+    for (const Side& side : sides) {
+      std::map<COLORREF, int> colours;
+      for (int i = 0; i < side.length; ++i)
+        ++colours[pixels.At(side.x0 + i * side.dx, side.y0 + i * side.dy)];
+      EXPECT_EQ(colours.size(), 1u) << side.name << " border has " << colours.size() << " colours, "
+                                    << std::hex << colours.begin()->first << " " << colours.rbegin()->first;
+      EXPECT_EQ(colours.count(face), 0u) << side.name << " border shows the face colour at " << colours[face]
+                                         << " of " << side.length << " pixels";
+    }
+  }
+}
+
+TEST(Layout, EveryBoxBorderIsWholeAlsoAfterAFullRedraw) {
+  RunningProgram program;
+  ExpectWholeBorders(program, "");
+  RedrawWindow(program.Window(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  program.Settle();
+  ExpectWholeBorders(program, ", redrawn");
 }
 
 TEST(Layout, BoxStylesFollowTheDescription) {
@@ -67,7 +138,7 @@ TEST(Layout, BoxStylesFollowTheDescription) {
   for (const Control& control : ui::form::MainWindow().controls) {
     if (control.kind == ControlKind::kLabel) continue;
     SCOPED_TRACE(NameOf(control));
-    HWND handle = GetDlgItem(program.Window(), ui::win32::ControlId(control));
+    HWND handle = HandleOf(program, control);
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_STYLE));
     const auto ex_style = static_cast<DWORD>(GetWindowLongPtrW(handle, GWL_EXSTYLE));
     EXPECT_EQ((style & ES_RIGHT) != 0, control.alignment == ui::form::Alignment::kRight);

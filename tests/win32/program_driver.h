@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace win32_test {
 
@@ -27,6 +28,15 @@ std::pair<DWORD, DWORD> SelectionOf(HWND edit);
 // The control's rectangle in its parent's client coordinates.
 RECT PlaceOf(HWND control);
 RECT ClientOf(HWND window);
+
+// The pixels of a window's client area as the screen shows them.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<COLORREF> colours;
+  // The colour at client coordinates x, y; CLR_INVALID outside.
+  COLORREF At(int x, int y) const;
+};
+Pixels ScreenPixels(HWND window);
 
 void SetClipboard(const std::wstring& text);
 std::wstring Clipboard();

@@ -105,17 +105,28 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildControls() {
-  // In the description's order, which is the tab order for those that take the focus.
+  // Each box and the help text right after the caption that names it, as assistive technology
+  // names an edit control after the text just before it in the window's child order. The focus
+  // follows the tab order, not this one.
   for (const form::Control& control : form::MainWindow().controls) {
-    HWND handle = NewControl(control);
-    controls_.push_back({&control, handle});
-    if (control.kind == form::ControlKind::kEdit) {
-      boxes_.at(static_cast<std::size_t>(control.number - 1)) =
-          std::make_unique<AmountBox>(handle, control.number, control.read_only, *this);
-    }
+    if (control.kind == form::ControlKind::kLabel) continue;
+    if (const form::Control* caption = form::CaptionOf(control)) AddControl(*caption);
+    AddControl(control);
+  }
+  for (const form::Control& control : form::MainWindow().controls) {
+    if (HandleOf(control) == nullptr) AddControl(control);
   }
   SetWindowTextW(HandleOf(*form::FindControl(form::ControlKind::kMemo, 1)),
                  Wide(form::HelpText(u"\r\n")).c_str());
+}
+
+void TForm1::AddControl(const form::Control& control) {
+  HWND handle = NewControl(control);
+  controls_.push_back({&control, handle});
+  if (control.kind == form::ControlKind::kEdit) {
+    boxes_.at(static_cast<std::size_t>(control.number - 1)) =
+        std::make_unique<AmountBox>(handle, control.number, control.read_only, *this);
+  }
 }
 
 HWND TForm1::NewControl(const form::Control& control) {
@@ -135,9 +146,9 @@ void TForm1::Layout(UINT dpi, const RECT* suggested) {
   GdiFont help_font = CreateRoleFont(form::FontRole::kHelpText, scale);
   GdiFont heading_font = CreateRoleFont(form::FontRole::kHeading, scale);
   for (const Placed& placed : controls_) {
-    const form::Rect& place = placed.control->place;
-    SetWindowPos(placed.handle, nullptr, scale(place.left), scale(place.top), scale(place.width),
-                 scale(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT place = scale(placed.control->place);
+    SetWindowPos(placed.handle, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
     HFONT font = system_font.Get();
     if (placed.control->font == form::FontRole::kHelpText) font = help_font.Get();
     if (placed.control->font == form::FontRole::kHeading) font = heading_font.Get();

@@ -47,6 +47,7 @@ class TForm1 final : public form::ErrorReport, public BoxHost {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Process(UINT message, WPARAM wparam, LPARAM lparam);
   void BuildControls();
+  void AddControl(const form::Control& control);
   HWND NewControl(const form::Control& control);
   void Layout(UINT dpi, const RECT* suggested);
   void Changed(int field);
