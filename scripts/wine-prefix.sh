@@ -7,7 +7,8 @@
 # system.ttf): a face that is present is never substituted, and that one has no Chinese. In its
 # place "System" and the help text's face stand for WenQuanYi Zen Hei Mono, whose Latin is half
 # as wide as its Chinese, as in the system font of a Chinese Windows, which the help text's rows
-# are aligned for; "黑体" (SimHei) stands for WenQuanYi Zen Hei, a Hei face like it.
+# are aligned for; "黑体" (SimHei) and "Microsoft YaHei", the proportional face that the help text
+# takes where its rows do not fit in "System", stand for WenQuanYi Zen Hei, a Hei face like them.
 # "Tahoma", the window's own font, is wine's.
 
 wine_env() {
@@ -18,6 +19,7 @@ wine_env() {
 wine_font_substitutes=(
   "System=WenQuanYi Zen Hei Mono"
   "SimHei=WenQuanYi Zen Hei"
+  "Microsoft YaHei=WenQuanYi Zen Hei"
   "黑体=WenQuanYi Zen Hei"
 )
 wine_chinese_font=/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "program_driver.h"
+#include "ui/form/help_text.h"
 #include "ui/form/window_description.h"
 #include "ui/win32/control_ids.h"
 
@@ -131,6 +132,14 @@ TEST(Layout, EveryBoxBorderIsWholeAlsoAfterAFullRedraw) {
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   program.Settle();
   ExpectWholeBorders(program, ", redrawn");
+}
+
+// Every row of the help text, the schedules' widest among them, on one line of its own.
+TEST(Layout, TheHelpTextShowsEachOfItsLinesWhole) {
+  RunningProgram program;
+  DWORD_PTR lines = 0;
+  SendMessageTimeoutW(program.Memo(), EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &lines);
+  EXPECT_EQ(lines, static_cast<DWORD_PTR>(ui::form::kHelpLineCount));
 }
 
 TEST(Layout, BoxStylesFollowTheDescription) {

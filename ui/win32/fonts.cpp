@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ui/form/fitting_font.h"
 #include "ui/form/help_text.h"
 #include "ui/form/window_description.h"
 #include "ui/win32/wide_text.h"
@@ -63,6 +64,32 @@ GdiFont CreateRoleFont(form::FontRole role, const Scale& scale) {
     if (HasEveryGlyph(font.Get(), texts)) return font;
   }
   return NewFont(stand_in.faces.back(), pixels, antialiased);
+}
+
+GdiFont SetHelpTextFont(HWND memo, const Scale& scale) {
+  constexpr form::FontRole kRole = form::FontRole::kHelpText;
+  const form::StandIn stand_in = form::StandInFor(kRole, form::Platform::kWindows);
+  const bool antialiased = form::DescribedFont(kRole).antialiased;
+  const std::u16string texts = TextsSetIn(kRole);
+  // The font the control has now, kept until it has another.
+  GdiFont shown;
+  form::FontChoice shown_choice{};
+  bool shown_fits = false;
+  const auto fit = [&](std::u16string_view face, int pixels) {
+    GdiFont font = NewFont(face, pixels, antialiased);
+    if (!HasEveryGlyph(font.Get(), texts)) return form::FontFit::kUnusable;
+    SendMessageW(memo, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+    shown = std::move(font);
+    shown_choice = {face, pixels};
+    shown_fits = SendMessageW(memo, EM_GETLINECOUNT, 0, 0) == form::kHelpLineCount;
+    return shown_fits ? form::FontFit::kFits : form::FontFit::kTooWide;
+  };
+  const form::FontChoice choice = form::FittingFont(stand_in.faces, scale(stand_in.pixel_size),
+                                                    scale(form::kSmallestHelpTextPixels), fit);
+  if (shown_fits && shown_choice == choice) return shown;
+  GdiFont font = NewFont(choice.face, choice.pixels, antialiased);
+  SendMessageW(memo, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+  return font;
 }
 
 int LineHeight(HFONT font) {

@@ -12,6 +12,13 @@ namespace ui::win32 {
 // std::system_error where no font can be made.
 GdiFont CreateRoleFont(form::FontRole role, const Scale& scale);
 
+// Sets the help text's font in the multi-line edit control, which must be at its place already,
+// and gives it: the largest, at most the stand-in's height scaled, in which the control shows
+// every line whole, of the stand-in faces that have every glyph of the help text; the described
+// face first at each height (form::FittingFont). Throws std::system_error where no font can be
+// made.
+GdiFont SetHelpTextFont(HWND memo, const Scale& scale);
+
 // The line height of a font, in pixels: its ascent and descent.
 int LineHeight(HFONT font);
 

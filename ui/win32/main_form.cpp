@@ -142,13 +142,16 @@ HWND TForm1::NewControl(const form::Control& control) {
 
 void TForm1::Layout(UINT dpi, const RECT* suggested) {
   const Scale scale = ScaleFor(dpi);
-  GdiFont system_font = CreateRoleFont(form::FontRole::kSystem, scale);
-  GdiFont help_font = CreateRoleFont(form::FontRole::kHelpText, scale);
-  GdiFont heading_font = CreateRoleFont(form::FontRole::kHeading, scale);
   for (const Placed& placed : controls_) {
     const RECT place = scale(placed.control->place);
     SetWindowPos(placed.handle, nullptr, place.left, place.top, place.right - place.left,
                  place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  GdiFont system_font = CreateRoleFont(form::FontRole::kSystem, scale);
+  // At the help text's new width: its font is the one that fits it.
+  GdiFont help_font = SetHelpTextFont(HandleOf(*form::FindControl(form::ControlKind::kMemo, 1)), scale);
+  GdiFont heading_font = CreateRoleFont(form::FontRole::kHeading, scale);
+  for (const Placed& placed : controls_) {
     HFONT font = system_font.Get();
     if (placed.control->font == form::FontRole::kHelpText) font = help_font.Get();
     if (placed.control->font == form::FontRole::kHeading) font = heading_font.Get();
