@@ -89,6 +89,12 @@ LRESULT AmountBox::Process(UINT message, WPARAM wparam, LPARAM lparam) {
       clicking_ = false;
       return result;
     }
+    case WM_CONTEXTMENU:
+      // The EDIT greys its menu's commands for the selection it has, then takes the focus: a box
+      // that has not the focus takes it first, which selects its whole text, so that the menu
+      // is made for that selection.
+      if (GetFocus() != box_) SetFocus(box_);
+      break;
     case WM_SETFOCUS: {
       const LRESULT result = DefSubclassProc(box_, message, wparam, lparam);
       if (!clicking_ && !host_.RestoringFocus()) SendMessageW(box_, EM_SETSEL, 0, -1);

@@ -26,7 +26,9 @@ class BoxHost {
 // One of the nine amount boxes: a standard EDIT, subclassed so that typed characters pass the
 // field's key filter first, a paste (menu, Shift+Insert) keeps the clipboard's text up to its
 // first line break, and the whole text is selected when the box gets the focus other than by a
-// click. The EDIT's own menu, caret, selection, undo and scrolling are left as they are.
+// left click (a right click selects it before the edit menu opens, so that the menu's Paste
+// replaces the amount). The EDIT's own menu, caret, selection, undo and scrolling are left as
+// they are.
 class AmountBox final : public form::BoxView {
  public:
   AmountBox(HWND box, int field, bool read_only, BoxHost& host);
