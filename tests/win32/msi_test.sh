@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installer in the test prefix: an older version installed first is replaced in place by
 # this one (one uninstall entry, this version); the program file lands in Program Files, the
-# shortcut in the Start menu, the icon beside the uninstall entry; the installed program starts
-# and ends with code 0; uninstalling leaves nothing of it. Usage: msi_test.sh MSI WINDOW_TEST
+# shortcut in the Start menu, the icon beside the uninstall entry, which gives the installed
+# folder and the size of the files in it; the installed program starts and ends with code 0;
+# uninstalling leaves nothing of it. Usage: msi_test.sh MSI WINDOW_TEST
 set -uo pipefail
 msi=$1
 window_test=$2
@@ -17,6 +18,12 @@ uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 entries() { wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | grep -c 'DisplayName *REG_SZ *Quenlor$'; }
 shortcuts() { find "$drive_c" -name 'Quenlor.lnk' 2>/dev/null; }
 msiexec() { wine msiexec "$@"; }
+# The registry key of the product's uninstall entry, and one value of a key as reg shows it.
+entry_key() {
+  wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' |
+    awk '/^HKEY_/ {key = $0} /DisplayName +REG_SZ +Quenlor$/ {print key}'
+}
+value_of() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -nE "s/^ +$2 +REG_[A-Z_]+ +//p"; }
 
 # An older version of the same package: the same upgrade code, version 0.9.
 folder=$(dirname "$msi")/msi
@@ -34,11 +41,19 @@ wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | grep -q 'DisplayVersio
 cmp -s "$installed/Quenlor.exe" "$folder/Quenlor.exe" || fail "the installed program is not this build's"
 [ -n "$(shortcuts)" ] || fail "no Start-menu shortcut"
 find "$drive_c/windows/Installer" -name 'quenlor.ico' | grep -q . || fail "no icon for the uninstall entry"
+key=$(entry_key)
+location=$(value_of "$key" InstallLocation)
+[ "$location" = 'C:\Program Files\Quenlor\' ] || fail "the uninstall entry's InstallLocation is '$location'"
+bytes=$(find "$installed" -type f -printf '%s\n' | awk '{sum += $1} END {print sum + 0}')
+size=$(value_of "$key" EstimatedSize)
+[ "$size" = "$(printf '0x%x' $(((bytes + 1023) / 1024)))" ] ||
+  fail "the uninstall entry's EstimatedSize is '$size' KiB, the installed files take $bytes bytes"
 QUENLOR_PROGRAM='C:\Program Files\Quenlor\Quenlor.exe' wine "$window_test" \
   --gtest_filter='Window.ClosingEndsTheProgramWithCodeZero' || fail "the installed program"
 
 msiexec /x "$(winepath -w "$msi")" /qn || fail "uninstalling"
 [ "$(entries)" = 0 ] || fail "an uninstall entry is left"
+wine reg query "$key" >/dev/null 2>&1 && fail "the uninstall entry's key $key is left"
 [ -e "$installed" ] && fail "Program Files\\Quenlor is left: $(ls "$installed")"
 [ -n "$(shortcuts)" ] && fail "a shortcut is left: $(shortcuts)"
 [ "$status" -eq 0 ] && echo "the package installs, upgrades, starts and uninstalls"
