@@ -1,5 +1,7 @@
 #include "ui/win32/fonts.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -36,6 +38,19 @@ bool HasEveryGlyph(HFONT font, std::u16string_view text) {
     if (glyph == 0xFFFF) return false;
   }
   return true;
+}
+
+int WidestLine(HFONT font, std::span<const std::u16string_view> lines) {
+  const ScreenDc dc;
+  const SelectedFont selected(dc.Get(), font);
+  int widest = 0;
+  for (std::u16string_view line : lines) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc.Get(), reinterpret_cast<const wchar_t*>(line.data()),
+                          static_cast<int>(line.size()), &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  return widest;
 }
 
 GdiFont NewFont(std::u16string_view face, int pixels, bool antialiased) {
@@ -75,9 +90,14 @@ GdiFont SetHelpTextFont(HWND memo, const Scale& scale) {
   GdiFont shown;
   form::FontChoice shown_choice{};
   bool shown_fits = false;
+  RECT client{};
+  GetClientRect(memo, &client);
   const auto fit = [&](std::u16string_view face, int pixels) {
     GdiFont font = NewFont(face, pixels, antialiased);
     if (!HasEveryGlyph(font.Get(), texts)) return form::FontFit::kUnusable;
+    // A line wider than the whole client area wraps whatever the control's margins: that is
+    // known without having the control lay its text out again, which takes milliseconds.
+    if (WidestLine(font.Get(), form::HelpLines()) > client.right) return form::FontFit::kTooWide;
     SendMessageW(memo, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
     shown = std::move(font);
     shown_choice = {face, pixels};

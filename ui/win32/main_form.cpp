@@ -152,9 +152,12 @@ void TForm1::Layout(UINT dpi, const RECT* suggested) {
   GdiFont help_font = SetHelpTextFont(HandleOf(*form::FindControl(form::ControlKind::kMemo, 1)), scale);
   GdiFont heading_font = CreateRoleFont(form::FontRole::kHeading, scale);
   for (const Placed& placed : controls_) {
-    HFONT font = system_font.Get();
-    if (placed.control->font == form::FontRole::kHelpText) font = help_font.Get();
-    if (placed.control->font == form::FontRole::kHeading) font = heading_font.Get();
+    if (placed.control->font == form::FontRole::kHelpText) {
+      // Shows its font already, laid out; another WM_SETFONT would lay it out once more.
+      InvalidateRect(placed.handle, nullptr, TRUE);
+      continue;
+    }
+    HFONT font = placed.control->font == form::FontRole::kHeading ? heading_font.Get() : system_font.Get();
     SendMessageW(placed.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   // The controls show the new fonts now; the old ones can go.
