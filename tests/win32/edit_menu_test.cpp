@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -81,7 +81,19 @@ Seen RightClickInto(int field) {
     };
     WaitUntil([&] { return IsWindowVisible(window) && focus() != nullptr; }, 10s);
     SetForegroundWindow(window);
-    WaitUntil([&] { return GetForegroundWindow() == window; });
+    // The window manager may still move the window it has just mapped; a click aimed before that
+    // would land in another box.
+    RECT last{};
+    auto still_since = std::chrono::steady_clock::now();
+    WaitUntil([&] {
+      RECT now{};
+      GetWindowRect(window, &now);
+      if (!EqualRect(&now, &last)) {
+        last = now;
+        still_since = std::chrono::steady_clock::now();
+      }
+      return GetForegroundWindow() == window && std::chrono::steady_clock::now() - still_since > 300ms;
+    });
     SetClipboard(L"5");
     Click(box, /*right=*/true);
     HWND menu = nullptr;
