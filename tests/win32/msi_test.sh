@@ -15,15 +15,15 @@ drive_c=$WINEPREFIX/drive_c
 installed=$drive_c/Program\ Files/Quenlor
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 
-entries() { wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | grep -c 'DisplayName *REG_SZ *Quenlor$'; }
+# The registry as reg shows it. Under load wine now and then ends a program before it has written
+# a byte; wine-run runs it once more then, so that a lost answer is not read as an empty one.
+reg_query() { "$(dirname "$0")/../../scripts/wine-run" reg query "$@" | tr -d '\r'; }
+entries() { reg_query "$uninstall" /s | grep -c 'DisplayName *REG_SZ *Quenlor$'; }
 shortcuts() { find "$drive_c" -name 'Quenlor.lnk' 2>/dev/null; }
 msiexec() { wine msiexec "$@"; }
 # The registry key of the product's uninstall entry, and one value of a key as reg shows it.
-entry_key() {
-  wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' |
-    awk '/^HKEY_/ {key = $0} /DisplayName +REG_SZ +Quenlor$/ {print key}'
-}
-value_of() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -nE "s/^ +$2 +REG_[A-Z_]+ +//p"; }
+entry_key() { reg_query "$uninstall" /s | awk '/^HKEY_/ {key = $0} /DisplayName +REG_SZ +Quenlor$/ {print key}'; }
+value_of() { reg_query "$1" /v "$2" | sed -nE "s/^ +$2 +REG_[A-Z_]+ +//p"; }
 
 # An older version of the same package: the same upgrade code, version 0.9.
 folder=$(dirname "$msi")/msi
@@ -35,7 +35,7 @@ msiexec /i "$(winepath -w "$work/older.msi")" /qn || fail "installing the older 
 [ "$(entries)" = 1 ] || fail "the older version has no uninstall entry"
 msiexec /i "$(winepath -w "$msi")" /qn || fail "installing over the older version"
 [ "$(entries)" = 1 ] || fail "$(entries) uninstall entries after the upgrade, not 1"
-wine reg query "$uninstall" /s 2>/dev/null | tr -d '\r' | grep -q 'DisplayVersion *REG_SZ *1\.0\.0' ||
+reg_query "$uninstall" /s | grep -q 'DisplayVersion *REG_SZ *1\.0\.0' ||
   fail "the uninstall entry is not of version 1.0"
 [ -f "$installed/Quenlor.exe" ] || fail "no Quenlor.exe in Program Files"
 cmp -s "$installed/Quenlor.exe" "$folder/Quenlor.exe" || fail "the installed program is not this build's"
@@ -53,7 +53,7 @@ QUENLOR_PROGRAM='C:\Program Files\Quenlor\Quenlor.exe' wine "$window_test" \
 
 msiexec /x "$(winepath -w "$msi")" /qn || fail "uninstalling"
 [ "$(entries)" = 0 ] || fail "an uninstall entry is left"
-wine reg query "$key" >/dev/null 2>&1 && fail "the uninstall entry's key $key is left"
+reg_query "$key" | grep -q '^HKEY_' && fail "the uninstall entry's key $key is left"
 [ -e "$installed" ] && fail "Program Files\\Quenlor is left: $(ls "$installed")"
 [ -n "$(shortcuts)" ] && fail "a shortcut is left: $(shortcuts)"
 [ "$status" -eq 0 ] && echo "the package installs, upgrades, starts and uninstalls"
