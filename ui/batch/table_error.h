@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace ui::batch {
+
+// A table that cannot be read or written. The message is UTF-8 and names no file; where the
+// fault lies is given apart, so that the program can prefix the file's name: a line (and a
+// column, in UTF-16 code units from 1) for a fault of the table's structure, or the offset of
+// a byte for one of its encoding. Zero where a place does not apply.
+class TableError : public std::runtime_error {
+ public:
+  struct Place {
+    std::int64_t line = 0;
+    std::int64_t column = 0;
+    std::int64_t byte = -1;  // from 0; -1 for none
+  };
+
+  TableError(Place place, const std::string& message) : std::runtime_error(message), place_(place) {}
+  explicit TableError(const std::string& message) : TableError(Place{}, message) {}
+
+  const Place& Where() const noexcept { return place_; }
+
+ private:
+  Place place_;
+};
+
+}  // namespace ui::batch
