@@ -58,16 +58,17 @@ void TextDecoder::Decode(std::string_view bytes, std::u16string& out) { Take(byt
 void TextDecoder::Finish(std::u16string& out) { Take({}, true, out); }
 
 void TextDecoder::Take(std::string_view bytes, bool at_end, std::u16string& out) {
-  std::string joined;
-  std::string_view input = bytes;
-  if (!pending_.empty()) {
-    joined = std::exchange(pending_, {});
-    joined.append(bytes);
-    input = joined;
-  }
+  // Bytes held back are few, except while the lookahead gathers: they grow in place.
+  const bool held = !pending_.empty();
+  if (held) pending_.append(bytes);
+  const std::string_view input = held ? std::string_view(pending_) : bytes;
   const std::size_t used = Process(input, at_end, out);
   offset_ += static_cast<std::int64_t>(used);
-  pending_.assign(input.substr(used));
+  if (held) {
+    pending_.erase(0, used);
+  } else {
+    pending_.assign(bytes.substr(used));
+  }
   if (at_end && !pending_.empty()) {
     throw TableError(AtByte(offset_), "the table ends inside a character of " + DisplayName(*encoding_));
   }
@@ -125,11 +126,20 @@ std::size_t TextDecoder::Process(std::string_view input, bool at_end, std::u16st
     invalid = decoded.invalid;
   }
   if (invalid) {
-    throw TableError(
-        AtByte(offset_ + static_cast<std::int64_t>(used + consumed)),
-        "the byte " + Hex(static_cast<unsigned char>(rest[consumed])) + " is not " + DisplayName(*encoding_) +
-            " text" +
-            (had_bom_ || named_ ? std::string() : std::string(", which the table was found to be in")));
+    std::string what;
+    if (*encoding_ == Encoding::kUtf16Le || *encoding_ == Encoding::kUtf16Be) {
+      const auto first = static_cast<unsigned char>(rest[consumed]);
+      const auto second = static_cast<unsigned char>(rest[consumed + 1]);
+      const unsigned unit = *encoding_ == Encoding::kUtf16Be ? first << 8 | second : second << 8 | first;
+      char text[48];
+      std::snprintf(text, sizeof text, "the unit 0x%04X is half a surrogate pair", unit);
+      what = std::string(text) + ", no " + DisplayName(*encoding_) + " text";
+    } else {
+      what = "the byte " + Hex(static_cast<unsigned char>(rest[consumed])) + " is not " + DisplayName(*encoding_) +
+             " text";
+    }
+    if (!had_bom_ && !named_) what += ", which the table was found to be in";
+    throw TableError(AtByte(offset_ + static_cast<std::int64_t>(used + consumed)), what);
   }
   return used + consumed;
 }
@@ -141,21 +151,28 @@ void TextDecoder::Decide(std::string_view lookahead, bool final, std::int64_t at
     encoding_ = Encoding::kUtf8;
     return;
   }
-  std::string message =
-      "the byte " + Hex(static_cast<unsigned char>(lookahead[utf8.consumed])) + " is not UTF-8 text";
+  const std::int64_t utf8_fault = at + static_cast<std::int64_t>(utf8.consumed);
+  const std::string utf8_byte = Hex(static_cast<unsigned char>(lookahead[utf8.consumed]));
   std::unique_ptr<LegacyCodec> codec = CodecFor(Encoding::kGb18030);
-  if (codec) {
-    scratch.clear();
-    const LegacyCodec::Decoded gb = codec->Decode(lookahead, scratch);
-    if (!gb.invalid && (gb.consumed == lookahead.size() || !final)) {
-      encoding_ = Encoding::kGb18030;
-      codec_ = std::move(codec);
-      return;
-    }
-    message += ", nor is the text from it GB18030 (at byte offset " +
-               std::to_string(at + static_cast<std::int64_t>(gb.consumed)) + ")";
+  if (!codec) {
+    throw TableError(AtByte(utf8_fault),
+                     "the byte " + utf8_byte + " is not UTF-8 text, and this system has no converter for GB18030");
   }
-  throw TableError(AtByte(at + static_cast<std::int64_t>(utf8.consumed)), message);
+  scratch.clear();
+  const LegacyCodec::Decoded gb = codec->Decode(lookahead, scratch);
+  if (!gb.invalid && (gb.consumed == lookahead.size() || !final)) {
+    encoding_ = Encoding::kGb18030;
+    codec_ = std::move(codec);
+    return;
+  }
+  // The encoding that reads further is the more likely one: its fault is named.
+  if (gb.consumed > utf8.consumed) {
+    throw TableError(AtByte(at + static_cast<std::int64_t>(gb.consumed)),
+                     "the byte " + Hex(static_cast<unsigned char>(lookahead[gb.consumed])) +
+                         " is not GB18030 text, nor is the table UTF-8 (from byte offset " +
+                         std::to_string(utf8_fault) + ")");
+  }
+  throw TableError(AtByte(utf8_fault), "the byte " + utf8_byte + " is not UTF-8 text, nor GB18030 text");
 }
 
 std::unique_ptr<LegacyCodec> TextDecoder::CodecFor(Encoding encoding) const {
