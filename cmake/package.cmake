@@ -12,7 +12,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A single-window calculator for one year's 
 from production and business operations and from contracting, under the
 2011 rule. It adds the tax already paid and the tax still due, finds the
 taxable income whose blended tax equals them, and adds the deductions and
-the tax-exempt income into the tax-inclusive and the total income.")
+the tax-exempt income into the tax-inclusive and the total income.
+The command quenlor-batch runs every row of a table of taxpayers (CSV or
+tab-separated, UTF-8, UTF-16 or GB18030) through the same calculation.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -101,9 +101,28 @@ def extended_seeds():
         write("extended_fuzz", case)
 
 
+def table_reader_seeds():
+    # A mode byte (bit 0: a delimiter named, bit 1: the tab; bit 2: an encoding named, bits 3-4:
+    # which), a piece size, the table.
+    tables = [
+        "姓名,已纳税款,应补税款\r\n张三,1000,0\r\n李四,\"1,000.00\",5\r\n".encode(),
+        b"\xef\xbb\xbfid,tax_paid,exempt_income\n1,\"a\"\"b\",\"x\ny\"\n2\n\n3,4,5,6\n",
+        b"\xff\xfe" + "姓名\t1\t2\r\n张三\t1000\t0\r\n".encode("utf-16-le"),
+        "客户,1.已纳税款：\r\nA,12.5\r\n".encode("gbk"),
+        b"tax_paid\r1\r\"open",
+        b"a,\"b\"c,d\n\x00,\xff\n",
+    ]
+    for table in tables:
+        for mode, piece in [(0, 0), (0, 2), (1, 5), (3, 1)]:
+            write("table_reader_fuzz", bytes([mode, piece]) + table)
+    write("table_reader_fuzz", bytes([4 | (1 << 3), 3]) + "tax_paid\n1\n".encode("utf-16-le"))
+    write("table_reader_fuzz", bytes([4 | (3 << 3), 1]) + "tax_paid\n1\n".encode("gbk"))
+
+
 if __name__ == "__main__":
     read_text_seeds()
     rounding_seeds()
     field_sheet_seeds()
     find_income_seeds()
     extended_seeds()
+    table_reader_seeds()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The installer in the test prefix: an older version installed first is replaced in place by
-# this one (one uninstall entry, this version); the program file lands in Program Files, the
-# shortcut in the Start menu, the icon beside the uninstall entry, which gives the installed
-# folder and the size of the files in it; the installed program starts and ends with code 0;
-# uninstalling leaves nothing of it. Usage: msi_test.sh MSI WINDOW_TEST
+# this one (one uninstall entry, this version); the program file lands in Program Files with
+# quenlor-batch.exe beside it, the shortcut in the Start menu, the icon beside the uninstall
+# entry, which gives the installed folder and the size of the files in it; the installed
+# programs start and end with code 0; uninstalling leaves nothing of them.
+# Usage: msi_test.sh MSI WINDOW_TEST
 set -uo pipefail
 msi=$1
 window_test=$2
@@ -39,6 +40,9 @@ reg_query "$uninstall" /s | grep -q 'DisplayVersion *REG_SZ *1\.0\.0' ||
   fail "the uninstall entry is not of version 1.0"
 [ -f "$installed/Quenlor.exe" ] || fail "no Quenlor.exe in Program Files"
 cmp -s "$installed/Quenlor.exe" "$folder/Quenlor.exe" || fail "the installed program is not this build's"
+cmp -s "$installed/quenlor-batch.exe" "$folder/quenlor-batch.exe" || fail "no quenlor-batch.exe of this build beside it"
+"$(dirname "$0")/../../scripts/wine-run" "$installed/quenlor-batch.exe" --version | grep -q '^quenlor-batch 1\.0' ||
+  fail "the installed quenlor-batch.exe"
 [ -n "$(shortcuts)" ] || fail "no Start-menu shortcut"
 find "$drive_c/windows/Installer" -name 'quenlor.ico' | grep -q . || fail "no icon for the uninstall entry"
 key=$(entry_key)

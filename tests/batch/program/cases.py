@@ -1,0 +1,20 @@
+"""The tables whose results the Linux and the Windows program must give byte for byte: each
+input in tables/ (or the example in docs/), the options it is run with, the exit status, and
+the result in tables/<case>.expected. make_tables.py writes them."""
+
+CASES = [
+    # name, input (from the repository's top), options, exit status
+    ("example", "docs/clients.csv", [], 1),
+    ("gbk_crlf", "tests/batch/program/tables/gbk-crlf.csv", [], 1),
+    ("gbk_to_utf8_tsv", "tests/batch/program/tables/gbk-crlf.csv",
+     ["--output-format=tsv", "--output-encoding=utf-8", "--bom", "--line-ends=lf"], 1),
+    ("unicode_text", "tests/batch/program/tables/unicode-text.txt", [], 1),
+    ("utf8_bom", "tests/batch/program/tables/utf8-bom.csv", [], 1),
+    ("no_reports", "tests/batch/program/tables/no-reports.csv", ["-j", "3"], 0),
+    ("random", "tests/batch/program/tables/random.csv", [], 1),
+    ("random_as_gbk", "tests/batch/program/tables/random.csv", ["--output-encoding=gbk", "--line-ends=crlf"], 1),
+]
+
+
+def expected_path(name):
+    return "tests/batch/program/tables/" + name + ".expected"
