@@ -1,0 +1,270 @@
+// quenlor-batch on a generated table, side by side in one run, each case the median of
+// interleaved rounds: (a) the rows' chains alone, five user edits on a fresh sheet per row, no
+// input or output, one thread; (b) the program end to end with -j 1; (c) the program with one
+// thread per processor; (d) the table read and split into cells, nothing computed. Then the
+// program's peak memory on the table and on one ten times as long. Goals: (b) at most 1.25 times
+// (a); (c) at least 0.75 times the processors faster than (b); the longer table's peak memory at
+// most 1.1 times the shorter's.
+// Usage: batch_bench PROGRAM [--rows N] [--rounds R] [--memory-rows M] [--folder DIR]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "calc/field_sheet.h"
+#include "ui/batch/columns.h"
+#include "ui/batch/table_reader.h"
+#include "ui/batch/unicode_text.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The same table on every run: splitmix64 from a fixed seed.
+class Generator {
+ public:
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  std::uint64_t Below(std::uint64_t n) { return Next() % n; }
+  std::string Amount(std::uint64_t whole_below) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%llu.%02llu", static_cast<unsigned long long>(Below(whole_below)),
+                  static_cast<unsigned long long>(Below(100)));
+    return text;
+  }
+
+ private:
+  std::uint64_t state_ = 2011;
+};
+
+// The five input cells of every row, in UTF-16 one after another.
+struct Cells {
+  std::u16string text;
+  std::vector<std::uint32_t> ends;
+};
+
+// A bookkeeper's table: a number, a name, the five input fields, every cell filled; one row
+// in a hundred has a grouped amount, which fails as in the window.
+std::uint64_t WriteTable(const std::filesystem::path& path, std::uint64_t rows, Cells* keep) {
+  std::ofstream out(path, std::ios::binary);
+  out << "编号,姓名,已纳税款,应补税款,税前扣除,其它扣除,免税收入\r\n";
+  Generator random;
+  std::string line;
+  for (std::uint64_t row = 0; row < rows; ++row) {
+    std::string cells[5] = {random.Amount(60000), random.Amount(20000),
+                            random.Below(2) == 0 ? std::string("42000") : random.Amount(60000),
+                            random.Amount(5000), random.Amount(10000)};
+    if (random.Below(100) == 0) cells[random.Below(5)] = "1,000.00";
+    line = std::to_string(100000 + row) + ",客户" + std::to_string(row % 9973);
+    for (const std::string& cell : cells)
+      line += "," + (cell.find(',') != std::string::npos ? '"' + cell + '"' : cell);
+    line += "\r\n";
+    out << line;
+    if (keep != nullptr) {
+      for (const std::string& cell : cells) {
+        ui::batch::DecodeUtf8(cell, keep->text);
+        keep->ends.push_back(static_cast<std::uint32_t>(keep->text.size()));
+      }
+    }
+  }
+  out.close();
+  return std::filesystem::file_size(path);
+}
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// (a): a fresh sheet per row, its five cells entered as user edits, the reports collected.
+double RunChains(const Cells& cells, std::uint64_t& reports) {
+  const Clock::time_point start = Clock::now();
+  reports = 0;
+  std::uint32_t begin = 0;
+  for (std::size_t cell = 0; cell < cells.ends.size(); cell += 5) {
+    calc::FieldSheet sheet;
+    sheet.OnError = [&](const calc::CalcError&) { ++reports; };
+    for (std::size_t i = 0; i < 5; ++i) {
+      const std::uint32_t end = cells.ends[cell + i];
+      sheet.UserEdit(ui::batch::kInputFields[i], cells.text.substr(begin, end - begin));
+      begin = end;
+    }
+  }
+  return Seconds(start);
+}
+
+// (d): the table read as the program reads it and split into records and cells.
+double RunSplit(const std::filesystem::path& path, std::uint64_t& records) {
+  const Clock::time_point start = Clock::now();
+  ui::batch::TableReader reader({}, nullptr);
+  ui::batch::RecordBatch batch;
+  std::vector<char> buffer(256 * 1024);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  records = 0;
+  while (true) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got <= 0) break;
+    reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), batch);
+    records += batch.records.size();
+    batch.Clear();
+  }
+  reader.Finish(batch);
+  records += batch.records.size();
+  ::close(fd);
+  return Seconds(start);
+}
+
+struct ProgramRun {
+  double seconds;
+  double peak_mib;
+  int status;
+};
+
+// The program as a user runs it, its result written to a file.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& output) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const Clock::time_point start = Clock::now();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+    std::perror(program.c_str());
+    std::exit(2);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  const double seconds = Seconds(start);
+  posix_spawn_file_actions_destroy(&actions);
+  return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0,
+          WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string Grouped(std::uint64_t value) {
+  const std::string digits = std::to_string(value);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one;
+  in >> one;
+  return one.empty() ? "unknown" : one;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr,
+                 "usage: batch_bench PROGRAM [--rows N] [--rounds R] [--memory-rows M] [--folder DIR]\n");
+    return 2;
+  }
+  const std::string program = std::filesystem::absolute(argv[1]).string();
+  std::uint64_t rows = 1'000'000;
+  std::uint64_t memory_rows = 10'000'000;
+  int rounds = 3;
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "quenlor-batch-bench";
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--rows") rows = std::strtoull(argv[i + 1], nullptr, 10);
+    if (option == "--rounds") rounds = std::atoi(argv[i + 1]);
+    if (option == "--memory-rows") memory_rows = std::strtoull(argv[i + 1], nullptr, 10);
+    if (option == "--folder") folder = argv[i + 1];
+  }
+  std::filesystem::create_directories(folder);
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const std::filesystem::path table = folder / "table.csv";
+  const std::filesystem::path result = folder / "result.csv";
+
+  Cells cells;
+  const std::uint64_t bytes = WriteTable(table, rows, &cells);
+  std::printf(
+      "quenlor-batch on %s rows (%.0f MB), %u processors, load average %s before the run; medians of %d "
+      "interleaved rounds\n\n",
+      Grouped(rows).c_str(), bytes / 1e6, processors, LoadAverage().c_str(), rounds);
+  std::fflush(stdout);
+
+  std::vector<double> chains, one_thread, all_threads, split;
+  double peak_mib = 0;
+  std::uint64_t reports = 0, records = 0;
+  for (int round = 0; round < rounds; ++round) {
+    chains.push_back(RunChains(cells, reports));
+    const ProgramRun one = RunProgram(program, {"-q", "-j", "1", table.string()}, result);
+    one_thread.push_back(one.seconds);
+    const ProgramRun all = RunProgram(program, {"-q", table.string()}, result);
+    all_threads.push_back(all.seconds);
+    peak_mib = all.peak_mib;
+    split.push_back(RunSplit(table, records));
+    if (one.status != 1 || all.status != 1) {
+      std::fprintf(stderr, "the program ended with status %d and %d, not 1\n", one.status, all.status);
+      return 1;
+    }
+  }
+  const double a = Median(chains), b = Median(one_thread), c = Median(all_threads), d = Median(split);
+  auto row = [&](const char* name, double seconds, const std::string& goal) {
+    std::printf("| %s | %.2f s | %s | %.2f µs | %s |\n", name, seconds,
+                Grouped(static_cast<std::uint64_t>(rows / seconds)).c_str(), seconds / rows * 1e6,
+                goal.c_str());
+  };
+  char goal_b[96], goal_c[96];
+  std::snprintf(goal_b, sizeof goal_b, "at most 1.25 × (a): %.2f, %s", b / a,
+                b / a <= 1.25 ? "met" : "NOT MET");
+  std::snprintf(goal_c, sizeof goal_c, "at least %.2f times (b): %.2f, %s", 0.75 * processors, b / c,
+                b / c >= 0.75 * processors ? "met" : "NOT MET");
+  std::printf("| case | time | rows per second | per row | goal |\n|---|---|---|---|---|\n");
+  row("(a) the rows' chains alone, one thread", a, "");
+  row("(b) the program, `-j 1`", b, goal_b);
+  row(("(c) the program, `-j " + std::to_string(processors) + "`").c_str(), c, goal_c);
+  row("(d) reading and splitting alone", d, "");
+  std::printf("\n%s reports in (a), %s records in (d)\n", Grouped(reports).c_str(), Grouped(records).c_str());
+
+  if (memory_rows > 0) {
+    const std::filesystem::path longer = folder / "longer.csv";
+    const std::uint64_t longer_bytes = WriteTable(longer, memory_rows, nullptr);
+    const ProgramRun run = RunProgram(program, {"-q", longer.string()}, result);
+    std::printf(
+        "\npeak memory of the program with one thread per processor: %.1f MiB on %s rows, %.1f MiB on %s "
+        "rows "
+        "(%.0f MB, %.1f s): %.2f times, at most 1.1: %s\n",
+        peak_mib, Grouped(rows).c_str(), run.peak_mib, Grouped(memory_rows).c_str(), longer_bytes / 1e6,
+        run.seconds, run.peak_mib / peak_mib, run.peak_mib / peak_mib <= 1.1 ? "met" : "NOT MET");
+    std::filesystem::remove(longer);
+  }
+  std::printf("load average %s after the run\n", LoadAverage().c_str());
+  std::filesystem::remove(table);
+  std::filesystem::remove(result);
+  return 0;
+}
