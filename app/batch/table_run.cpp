@@ -97,9 +97,10 @@ void Deliver(BatchOutput& piece, OutputFile& output, Totals& totals) {
 RunResult RunOnOneThread(TableSource& source, RecordBatch& batch, TableWriter& writer, OutputFile& output,
                          ProgressLine& progress) {
   Totals totals;
+  BatchOutput piece;
   std::size_t first = 1;  // the header is the first batch's first record
   do {
-    BatchOutput piece = writer.Rows(batch, first);
+    writer.Rows(batch, first, piece);
     Deliver(piece, output, totals);
     progress.Update(totals.result.rows, source.BytesRead());
     first = 0;
@@ -108,40 +109,50 @@ RunResult RunOnOneThread(TableSource& source, RecordBatch& batch, TableWriter& w
 }
 
 // One thread reads, `workers` compute, and this one writes the pieces in the table's order.
+// A fixed number of pieces goes round, each with its records and its result, and their memory
+// is used again: what the run holds does not grow with the table.
 class ParallelRun {
  public:
   ParallelRun(TableSource& source, unsigned workers, const ColumnPlan& plan, Delimiter read_with,
               const WriteFormat& format, const ui::batch::CodecFactory& codecs)
-      : source_(source), limit_(2 * workers + 2) {
+      : source_(source), pieces_(workers + 4) {
     for (unsigned i = 0; i < workers; ++i) writers_.emplace_back(plan, read_with, format, codecs);
+    for (Piece& piece : pieces_) free_.push_back(&piece);
   }
   ~ParallelRun() { Stop(); }
   ParallelRun(const ParallelRun&) = delete;
   ParallelRun& operator=(const ParallelRun&) = delete;
 
-  RunResult Run(RecordBatch first, OutputFile& output, ProgressLine& progress) {
-    jobs_.push_back({0, std::move(first), 1});
+  RunResult Run(RecordBatch& first, OutputFile& output, ProgressLine& progress) {
+    Piece* opening = free_.back();
+    free_.pop_back();
+    std::swap(opening->batch, first);
+    opening->index = 0;
+    opening->first = 1;
+    jobs_.push_back(opening);
     handed_out_ = 1;
     threads_.emplace_back([this] { Read(); });
     for (TableWriter& writer : writers_) threads_.emplace_back([this, &writer] { Work(writer); });
 
     Totals totals;
     for (std::size_t next = 0;; ++next) {
-      BatchOutput piece;
+      Piece* piece = nullptr;
       {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] {
           return failure_ || done_.count(next) > 0 || (reading_ended_ && next == handed_out_);
         });
-        if (failure_) break;
-        if (done_.count(next) == 0) break;  // every piece is written
-        piece = std::move(done_.at(next));
+        if (failure_ || done_.count(next) == 0) break;  // a worker failed, or every piece is written
+        piece = done_.at(next);
         done_.erase(next);
       }
-      Deliver(piece, output, totals);
+      Deliver(piece->output, output, totals);
       {
         std::lock_guard lock(mutex_);
-        written_ = next + 1;
+        // A piece that held a very long record gives its memory back.
+        if (piece->batch.text.capacity() > kLargePieceUnits) piece->batch = RecordBatch();
+        if (piece->output.bytes.capacity() > 4 * kLargePieceUnits) piece->output = BatchOutput();
+        free_.push_back(piece);
       }
       changed_.notify_all();
       progress.Update(totals.result.rows, source_.BytesRead());
@@ -153,26 +164,35 @@ class ParallelRun {
   }
 
  private:
-  struct Job {
-    std::size_t index;
+  static constexpr std::size_t kLargePieceUnits = 4 * kPieceBytes;
+
+  struct Piece {
+    std::size_t index = 0;
+    std::size_t first = 0;
     RecordBatch batch;
-    std::size_t first;
+    BatchOutput output;
   };
 
   void Read() {
     try {
       while (true) {
+        Piece* piece = nullptr;
         {
           std::unique_lock lock(mutex_);
-          changed_.wait(lock, [&] { return stopping_ || handed_out_ - written_ < limit_; });
+          changed_.wait(lock, [&] { return stopping_ || !free_.empty(); });
           if (stopping_) break;
+          piece = free_.back();
+          free_.pop_back();
         }
-        RecordBatch batch;
-        if (!source_.Next(batch)) break;
-        {
-          std::lock_guard lock(mutex_);
-          jobs_.push_back({handed_out_++, std::move(batch), 0});
+        const bool more = source_.Next(piece->batch);
+        std::lock_guard lock(mutex_);
+        if (!more) {
+          free_.push_back(piece);
+          break;
         }
+        piece->index = handed_out_++;
+        piece->first = 0;
+        jobs_.push_back(piece);
         changed_.notify_all();
       }
     } catch (...) {
@@ -189,18 +209,18 @@ class ParallelRun {
   void Work(TableWriter& writer) {
     try {
       while (true) {
-        Job job;
+        Piece* piece = nullptr;
         {
           std::unique_lock lock(mutex_);
           changed_.wait(lock, [&] { return stopping_ || !jobs_.empty() || reading_ended_; });
           if (stopping_ || jobs_.empty()) break;
-          job = std::move(jobs_.front());
+          piece = jobs_.front();
           jobs_.pop_front();
         }
-        BatchOutput piece = writer.Rows(job.batch, job.first);
+        writer.Rows(piece->batch, piece->first, piece->output);
         {
           std::lock_guard lock(mutex_);
-          done_.emplace(job.index, std::move(piece));
+          done_.emplace(piece->index, piece);
         }
         changed_.notify_all();
       }
@@ -223,16 +243,16 @@ class ParallelRun {
   }
 
   TableSource& source_;
-  const std::size_t limit_;  // pieces read and not yet written
+  std::vector<Piece> pieces_;
   std::vector<TableWriter> writers_;
   std::vector<std::thread> threads_;
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Job> jobs_;
-  std::map<std::size_t, BatchOutput> done_;
+  std::vector<Piece*> free_;
+  std::deque<Piece*> jobs_;
+  std::map<std::size_t, Piece*> done_;
   std::size_t handed_out_ = 0;
-  std::size_t written_ = 0;
   bool reading_ended_ = false;
   bool stopping_ = false;
   std::exception_ptr read_failure_;  // after the pieces handed out
@@ -267,7 +287,7 @@ RunResult RunTable(InputFile& input, OutputFile& output, const Options& options,
   unsigned workers = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   if (workers == 1) return RunOnOneThread(source, first, writer, output, progress);
   ParallelRun run(source, workers, plan, read_with, format, codecs);
-  return run.Run(std::move(first), output, progress);
+  return run.Run(first, output, progress);
 }
 
 }  // namespace batch_program

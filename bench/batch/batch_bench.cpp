@@ -137,29 +137,95 @@ struct ProgramRun {
   int status;
 };
 
-// The program as a user runs it, its result written to a file.
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::filesystem::path& output) {
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const Clock::time_point start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-    std::perror(program.c_str());
-    std::exit(2);
+// Starts the program runs from a small process forked before the tables are made: Linux keeps
+// a process's peak memory across exec, so a program started by this one, which holds a
+// table's cells, would report this one's peak as its own.
+class Launcher {
+ public:
+  Launcher() {
+    int requests[2], answers[2];
+    if (::pipe(requests) != 0 || ::pipe(answers) != 0) std::exit(2);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(requests[1]);
+      ::close(answers[0]);
+      Serve(requests[0], answers[1]);
+      std::_Exit(0);
+    }
+    ::close(requests[0]);
+    ::close(answers[1]);
+    requests_ = requests[1];
+    answers_ = answers[0];
   }
-  int status = 0;
-  struct rusage usage {};
-  ::wait4(pid, &status, 0, &usage);
-  const double seconds = Seconds(start);
-  posix_spawn_file_actions_destroy(&actions);
-  return {seconds, static_cast<double>(usage.ru_maxrss) / 1024.0,
-          WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
+  ~Launcher() {
+    ::close(requests_);
+    ::close(answers_);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+  // The program with its arguments, its result written to output.
+  ProgramRun Run(const std::vector<std::string>& command, const std::filesystem::path& output) {
+    std::string request = output.string() + '\0';
+    for (const std::string& part : command) request += part + '\0';
+    const std::uint64_t size = request.size();
+    WriteAll(requests_, &size, sizeof size);
+    WriteAll(requests_, request.data(), request.size());
+    ProgramRun run{};
+    ReadAll(answers_, &run, sizeof run);
+    return run;
+  }
+
+ private:
+  static void WriteAll(int fd, const void* data, std::size_t size) {
+    if (::write(fd, data, size) != static_cast<ssize_t>(size)) std::exit(2);
+  }
+  static bool ReadAll(int fd, void* data, std::size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+      const ssize_t got = ::read(fd, bytes, size);
+      if (got <= 0) return false;
+      bytes += got;
+      size -= static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+  static void Serve(int requests, int answers) {
+    std::uint64_t size = 0;
+    while (ReadAll(requests, &size, sizeof size)) {
+      std::string request(size, '\0');
+      if (!ReadAll(requests, request.data(), size)) return;
+      std::vector<std::string> parts;
+      for (std::size_t at = 0; at < request.size();) {
+        const std::size_t end = request.find('\0', at);
+        parts.push_back(request.substr(at, end - at));
+        at = end + 1;
+      }
+      std::vector<char*> argv;
+      for (std::size_t i = 1; i < parts.size(); ++i) argv.push_back(parts[i].data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 1, parts[0].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const Clock::time_point start = Clock::now();
+      pid_t pid = 0;
+      ProgramRun run{0, 0, -1};
+      if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        struct rusage usage {};
+        ::wait4(pid, &status, 0, &usage);
+        run = {Seconds(start), static_cast<double>(usage.ru_maxrss) / 1024.0,
+               WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+      }
+      posix_spawn_file_actions_destroy(&actions);
+      WriteAll(answers, &run, sizeof run);
+    }
+  }
+
+  pid_t pid_ = -1;
+  int requests_ = -1;
+  int answers_ = -1;
+};
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -205,6 +271,7 @@ int main(int argc, char** argv) {
     if (option == "--folder") folder = argv[i + 1];
   }
   std::filesystem::create_directories(folder);
+  Launcher launcher;
   const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
   const std::filesystem::path table = folder / "table.csv";
   const std::filesystem::path result = folder / "result.csv";
@@ -222,9 +289,9 @@ int main(int argc, char** argv) {
   std::uint64_t reports = 0, records = 0;
   for (int round = 0; round < rounds; ++round) {
     chains.push_back(RunChains(cells, reports));
-    const ProgramRun one = RunProgram(program, {"-q", "-j", "1", table.string()}, result);
+    const ProgramRun one = launcher.Run({program, "-q", "-j", "1", table.string()}, result);
     one_thread.push_back(one.seconds);
-    const ProgramRun all = RunProgram(program, {"-q", table.string()}, result);
+    const ProgramRun all = launcher.Run({program, "-q", table.string()}, result);
     all_threads.push_back(all.seconds);
     peak_mib = all.peak_mib;
     split.push_back(RunSplit(table, records));
@@ -254,7 +321,7 @@ int main(int argc, char** argv) {
   if (memory_rows > 0) {
     const std::filesystem::path longer = folder / "longer.csv";
     const std::uint64_t longer_bytes = WriteTable(longer, memory_rows, nullptr);
-    const ProgramRun run = RunProgram(program, {"-q", longer.string()}, result);
+    const ProgramRun run = launcher.Run({program, "-q", longer.string()}, result);
     std::printf(
         "\npeak memory of the program with one thread per processor: %.1f MiB on %s rows, %.1f MiB on %s "
         "rows "

@@ -112,8 +112,10 @@ bool TableWriter::AppendRow(const RecordBatch& batch, const RecordSpan& record) 
   return !run.Reports().empty();
 }
 
-BatchOutput TableWriter::Rows(const RecordBatch& batch, std::size_t first) {
-  BatchOutput output;
+void TableWriter::Rows(const RecordBatch& batch, std::size_t first, BatchOutput& output) {
+  output.bytes.clear();
+  output.rows = output.rows_with_reports = 0;
+  output.error.reset();
   output.bytes.reserve(batch.text.size() * 2);
   for (std::size_t i = first; i < batch.records.size(); ++i) {
     const RecordSpan& record = batch.records[i];
@@ -127,7 +129,6 @@ BatchOutput TableWriter::Rows(const RecordBatch& batch, std::size_t first) {
       break;
     }
   }
-  return output;
 }
 
 }  // namespace ui::batch

@@ -44,9 +44,15 @@ class TableWriter {
 
   // The header line, after the byte-order mark where the format has one. Throws TableError.
   std::string Header(const RecordBatch& batch, const RecordSpan& header);
-  // The result rows of the batch's records from `first` on. A record wider than the header,
-  // or a text the encoding cannot hold, ends the output there, with the error.
-  BatchOutput Rows(const RecordBatch& batch, std::size_t first);
+  // The result rows of the batch's records from `first` on, in place of what `into` held (its
+  // memory is used again). A record wider than the header, or a text the encoding cannot hold,
+  // ends the output there, with the error.
+  void Rows(const RecordBatch& batch, std::size_t first, BatchOutput& into);
+  BatchOutput Rows(const RecordBatch& batch, std::size_t first) {
+    BatchOutput output;
+    Rows(batch, first, output);
+    return output;
+  }
 
  private:
   void AppendInputCells(const RecordBatch& batch, const RecordSpan& record);
