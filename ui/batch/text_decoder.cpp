@@ -135,8 +135,8 @@ std::size_t TextDecoder::Process(std::string_view input, bool at_end, std::u16st
       std::snprintf(text, sizeof text, "the unit 0x%04X is half a surrogate pair", unit);
       what = std::string(text) + ", no " + DisplayName(*encoding_) + " text";
     } else {
-      what = "the byte " + Hex(static_cast<unsigned char>(rest[consumed])) + " is not " + DisplayName(*encoding_) +
-             " text";
+      what = "the byte " + Hex(static_cast<unsigned char>(rest[consumed])) + " is not " +
+             DisplayName(*encoding_) + " text";
     }
     if (!had_bom_ && !named_) what += ", which the table was found to be in";
     throw TableError(AtByte(offset_ + static_cast<std::int64_t>(used + consumed)), what);
@@ -155,8 +155,9 @@ void TextDecoder::Decide(std::string_view lookahead, bool final, std::int64_t at
   const std::string utf8_byte = Hex(static_cast<unsigned char>(lookahead[utf8.consumed]));
   std::unique_ptr<LegacyCodec> codec = CodecFor(Encoding::kGb18030);
   if (!codec) {
-    throw TableError(AtByte(utf8_fault),
-                     "the byte " + utf8_byte + " is not UTF-8 text, and this system has no converter for GB18030");
+    throw TableError(
+        AtByte(utf8_fault),
+        "the byte " + utf8_byte + " is not UTF-8 text, and this system has no converter for GB18030");
   }
   scratch.clear();
   const LegacyCodec::Decoded gb = codec->Decode(lookahead, scratch);
