@@ -47,7 +47,8 @@ Formats:
   without a byte-order mark, UTF-16 with one, GB18030 or GBK: by the mark, or
   else ASCII, then UTF-8 where the first 64 KiB beyond ASCII are UTF-8, else
   GB18030. The result has the input's delimiter, encoding, mark and line ends
-  unless an option says otherwise; an ASCII table's result is UTF-8.
+  unless an option says otherwise; that of a table that is ASCII through its
+  first MiB is UTF-8.
 
 Options:
   -o, --output=FILE          write to a new file beside FILE, renamed over

@@ -31,17 +31,22 @@ using ui::batch::WriteFormat;
 // The table in pieces of about this many bytes: some thousands of rows, a few milliseconds of
 // work each.
 constexpr std::size_t kPieceBytes = 256 * 1024;
+// How far a table is read for its encoding before its result's is chosen.
+constexpr std::uint64_t kSettleBytes = 1024 * 1024;
 
 class TableSource {
  public:
   TableSource(InputFile& input, const ui::batch::ReadOptions& options, const ui::batch::CodecFactory& codecs)
       : input_(input), reader_(options, codecs), buffer_(kPieceBytes) {}
 
-  // The records of the next pieces, one at least; false when the table has no more.
-  bool Next(RecordBatch& batch) {
+  // The records of the next pieces, one at least; false when the table has no more. With
+  // `settled`, reading goes on while the encoding is still open (only ASCII so far) up to the
+  // first MiB, so that a table whose header is ASCII gets its result in its own encoding.
+  bool Next(RecordBatch& batch, bool settled = false) {
     batch.Clear();
-    while (batch.records.empty()) {
-      if (ended_) return false;
+    while (batch.records.empty() ||
+           (settled && !reader_.EncodingFound() && !ended_ && bytes_read_ < kSettleBytes)) {
+      if (ended_) return !batch.records.empty();
       const std::size_t got = input_.Read(buffer_.data(), buffer_.size());
       if (got == 0) {
         ended_ = true;
@@ -271,7 +276,7 @@ RunResult RunTable(InputFile& input, OutputFile& output, const Options& options,
   TableSource source(input, read_options, codecs);
 
   RecordBatch first;
-  if (!source.Next(first)) throw TableError("the table is empty: it has no header row");
+  if (!source.Next(first, true)) throw TableError("the table is empty: it has no header row");
   const ui::batch::RecordSpan& header = first.records.front();
   std::vector<std::u16string> headings;
   std::u16string scratch;

@@ -8,6 +8,7 @@ CASES = [
     ("gbk_crlf", "tests/batch/program/tables/gbk-crlf.csv", [], 1),
     ("gbk_to_utf8_tsv", "tests/batch/program/tables/gbk-crlf.csv",
      ["--output-format=tsv", "--output-encoding=utf-8", "--bom", "--line-ends=lf"], 1),
+    ("gbk_ascii_header", "tests/batch/program/tables/gbk-ascii-header.csv", [], 1),
     ("unicode_text", "tests/batch/program/tables/unicode-text.txt", [], 1),
     ("utf8_bom", "tests/batch/program/tables/utf8-bom.csv", [], 1),
     ("no_reports", "tests/batch/program/tables/no-reports.csv", ["-j", "3"], 0),

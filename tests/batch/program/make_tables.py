@@ -34,6 +34,11 @@ def gbk_table():
     write("gbk-crlf.csv", "\r\n".join(rows) + "\r\n", "gbk")
 
 
+def gbk_ascii_header():
+    rows = ["tax_paid,tax_due,name", "1000,0,张三", "\"1,000.00\",5,李四", "200,300,王五"]
+    write("gbk-ascii-header.csv", "\r\n".join(rows) + "\r\n", "gbk")
+
+
 def unicode_text():
     rows = [
         "姓名\t1\t2\t5\t6\t8",
@@ -87,6 +92,7 @@ def random_table():
 def main():
     TABLES.mkdir(parents=True, exist_ok=True)
     gbk_table()
+    gbk_ascii_header()
     unicode_text()
     utf8_bom()
     no_reports()

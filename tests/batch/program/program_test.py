@@ -268,6 +268,14 @@ class BadInput(Folder):
         self.assertEqual("姓名¥,tax_paid,".encode("gb18030"), done.stdout[:len("姓名¥,tax_paid,".encode("gb18030"))])
         self.assertIn("€é,1,1,".encode("gb18030"), done.stdout)
 
+    def test_an_ascii_header_leaves_the_encoding_to_the_rows(self):
+        for rows in [1, 20000]:
+            gbk = ("tax_paid,name\n" + "".join("%d,张三%d\n" % (i, i) for i in range(rows))).encode("gbk")
+            done = run(self.write("ascii-header.csv", gbk))
+            self.assertEqual(0, done.returncode, done.stderr)
+            self.assertTrue(done.stdout.startswith("tax_paid,name,1.已纳税款,".encode("gbk")), done.stdout[:40])
+            self.assertIn("0,张三0,0,".encode("gbk"), done.stdout)
+
     def test_tab_separated_by_extension_and_by_content(self):
         data = table(["a\t1000", "b\t2"], "name\ttax_paid")
         for name in ["t.tsv", "t.txt"]:
