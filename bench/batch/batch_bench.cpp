@@ -133,6 +133,7 @@ double RunSplit(const std::filesystem::path& path, std::uint64_t& records) {
 
 struct ProgramRun {
   double seconds;
+  double cpu_seconds;  // user and system, of all its threads
   double peak_mib;
   int status;
 };
@@ -209,13 +210,14 @@ class Launcher {
       posix_spawn_file_actions_addopen(&actions, 1, parts[0].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const Clock::time_point start = Clock::now();
       pid_t pid = 0;
-      ProgramRun run{0, 0, -1};
+      ProgramRun run{0, 0, 0, -1};
       if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         struct rusage usage {};
         ::wait4(pid, &status, 0, &usage);
-        run = {Seconds(start), static_cast<double>(usage.ru_maxrss) / 1024.0,
-               WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+        const auto cpu = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+        run = {Seconds(start), cpu(usage.ru_utime) + cpu(usage.ru_stime),
+               static_cast<double>(usage.ru_maxrss) / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
       }
       posix_spawn_file_actions_destroy(&actions);
       WriteAll(answers, &run, sizeof run);
@@ -284,15 +286,17 @@ int main(int argc, char** argv) {
       Grouped(rows).c_str(), bytes / 1e6, processors, LoadAverage().c_str(), rounds);
   std::fflush(stdout);
 
-  std::vector<double> chains, one_thread, all_threads, split;
+  std::vector<double> chains, one_thread, all_threads, split, one_cpu, all_cpu;
   double peak_mib = 0;
   std::uint64_t reports = 0, records = 0;
   for (int round = 0; round < rounds; ++round) {
     chains.push_back(RunChains(cells, reports));
     const ProgramRun one = launcher.Run({program, "-q", "-j", "1", table.string()}, result);
     one_thread.push_back(one.seconds);
+    one_cpu.push_back(one.cpu_seconds);
     const ProgramRun all = launcher.Run({program, "-q", table.string()}, result);
     all_threads.push_back(all.seconds);
+    all_cpu.push_back(all.cpu_seconds);
     peak_mib = all.peak_mib;
     split.push_back(RunSplit(table, records));
     if (one.status != 1 || all.status != 1) {
@@ -317,6 +321,13 @@ int main(int argc, char** argv) {
   row(("(c) the program, `-j " + std::to_string(processors) + "`").c_str(), c, goal_c);
   row("(d) reading and splitting alone", d, "");
   std::printf("\n%s reports in (a), %s records in (d)\n", Grouped(reports).c_str(), Grouped(records).c_str());
+  // What the threads cost beyond the work itself: with as much processor time in (c) as in (b),
+  // the speed-up is bounded only by the processors free to take it.
+  const double cpu_b = Median(one_cpu), cpu_c = Median(all_cpu);
+  std::printf(
+      "processor time, user and system: (b) %.2f s, (c) %.2f s (%.2f times (b)); (c) kept %.1f processors "
+      "busy\n",
+      cpu_b, cpu_c, cpu_c / cpu_b, cpu_c / c);
 
   if (memory_rows > 0) {
     const std::filesystem::path longer = folder / "longer.csv";
