@@ -1,7 +1,9 @@
 // quenlor-batch on a generated table, side by side in one run, each case the median of
 // interleaved rounds: (a) the rows' chains alone, five user edits on a fresh sheet per row, no
 // input or output, one thread; (b) the program end to end with -j 1; (c) the program with one
-// thread per processor; (d) the table read and split into cells, nothing computed. Then the
+// thread per processor; (d) the table read and split into cells, nothing computed; (e) as many
+// programs with -j 1 as there are processors, side by side, each on its part of the table:
+// what the machine itself gives to parallel work, the most that threads could get. Then the
 // program's peak memory on the table and on one ten times as long. Goals: (b) at most 1.25 times
 // (a); (c) at least 0.75 times the processors faster than (b); the longer table's peak memory at
 // most 1.1 times the shorter's.
@@ -62,31 +64,37 @@ struct Cells {
 };
 
 // A bookkeeper's table: a number, a name, the five input fields, every cell filled; one row
-// in a hundred has a grouped amount, which fails as in the window.
-std::uint64_t WriteTable(const std::filesystem::path& path, std::uint64_t rows, Cells* keep) {
-  std::ofstream out(path, std::ios::binary);
-  out << "编号,姓名,已纳税款,应补税款,税前扣除,其它扣除,免税收入\r\n";
+// in a hundred has a grouped amount, which fails as in the window. Its rows in order go to the
+// files named, in as many runs of as many rows, each file with the header; gives their bytes.
+std::uint64_t WriteTable(const std::vector<std::filesystem::path>& paths, std::uint64_t rows, Cells* keep) {
   Generator random;
   std::string line;
-  for (std::uint64_t row = 0; row < rows; ++row) {
-    std::string cells[5] = {random.Amount(60000), random.Amount(20000),
-                            random.Below(2) == 0 ? std::string("42000") : random.Amount(60000),
-                            random.Amount(5000), random.Amount(10000)};
-    if (random.Below(100) == 0) cells[random.Below(5)] = "1,000.00";
-    line = std::to_string(100000 + row) + ",客户" + std::to_string(row % 9973);
-    for (const std::string& cell : cells)
-      line += "," + (cell.find(',') != std::string::npos ? '"' + cell + '"' : cell);
-    line += "\r\n";
-    out << line;
-    if (keep != nullptr) {
-      for (const std::string& cell : cells) {
-        ui::batch::DecodeUtf8(cell, keep->text);
-        keep->ends.push_back(static_cast<std::uint32_t>(keep->text.size()));
+  std::uint64_t bytes = 0;
+  for (std::size_t part = 0; part < paths.size(); ++part) {
+    std::ofstream out(paths[part], std::ios::binary);
+    out << "编号,姓名,已纳税款,应补税款,税前扣除,其它扣除,免税收入\r\n";
+    const std::uint64_t end = rows * (part + 1) / paths.size();
+    for (std::uint64_t row = rows * part / paths.size(); row < end; ++row) {
+      std::string cells[5] = {random.Amount(60000), random.Amount(20000),
+                              random.Below(2) == 0 ? std::string("42000") : random.Amount(60000),
+                              random.Amount(5000), random.Amount(10000)};
+      if (random.Below(100) == 0) cells[random.Below(5)] = "1,000.00";
+      line = std::to_string(100000 + row) + ",客户" + std::to_string(row % 9973);
+      for (const std::string& cell : cells)
+        line += "," + (cell.find(',') != std::string::npos ? '"' + cell + '"' : cell);
+      line += "\r\n";
+      out << line;
+      if (keep != nullptr) {
+        for (const std::string& cell : cells) {
+          ui::batch::DecodeUtf8(cell, keep->text);
+          keep->ends.push_back(static_cast<std::uint32_t>(keep->text.size()));
+        }
       }
     }
+    out.close();
+    bytes += std::filesystem::file_size(paths[part]);
   }
-  out.close();
-  return std::filesystem::file_size(path);
+  return bytes;
 }
 
 double Seconds(Clock::time_point since) {
@@ -166,8 +174,22 @@ class Launcher {
 
   // The program with its arguments, its result written to output.
   ProgramRun Run(const std::vector<std::string>& command, const std::filesystem::path& output) {
-    std::string request = output.string() + '\0';
-    for (const std::string& part : command) request += part + '\0';
+    return RunTogether({{command, output}});
+  }
+
+  // Several programs started together, each writing its result to its file: the time until
+  // the last has ended, their processor time together, the largest peak, the highest status.
+  struct Job {
+    std::vector<std::string> command;
+    std::filesystem::path output;
+  };
+  ProgramRun RunTogether(const std::vector<Job>& jobs) {
+    std::string request;
+    for (const Job& job : jobs) {
+      request += job.output.string() + '\0';
+      for (const std::string& part : job.command) request += part + '\0';
+      request += '\0';  // an empty part ends a job
+    }
     const std::uint64_t size = request.size();
     WriteAll(requests_, &size, sizeof size);
     WriteAll(requests_, request.data(), request.size());
@@ -196,30 +218,45 @@ class Launcher {
     while (ReadAll(requests, &size, sizeof size)) {
       std::string request(size, '\0');
       if (!ReadAll(requests, request.data(), size)) return;
-      std::vector<std::string> parts;
+      std::vector<std::vector<std::string>> jobs(1);
       for (std::size_t at = 0; at < request.size();) {
         const std::size_t end = request.find('\0', at);
-        parts.push_back(request.substr(at, end - at));
+        if (end == at) {
+          jobs.emplace_back();
+        } else {
+          jobs.back().push_back(request.substr(at, end - at));
+        }
         at = end + 1;
       }
-      std::vector<char*> argv;
-      for (std::size_t i = 1; i < parts.size(); ++i) argv.push_back(parts[i].data());
-      argv.push_back(nullptr);
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 1, parts[0].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      jobs.pop_back();
+      ProgramRun run{0, 0, 0, 0};
+      std::vector<pid_t> started;
       const Clock::time_point start = Clock::now();
-      pid_t pid = 0;
-      ProgramRun run{0, 0, 0, -1};
-      if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+      for (std::vector<std::string>& parts : jobs) {
+        std::vector<char*> argv;
+        for (std::size_t i = 1; i < parts.size(); ++i) argv.push_back(parts[i].data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, parts[0].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+          started.push_back(pid);
+        } else {
+          run.status = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+      }
+      for (pid_t pid : started) {
         int status = 0;
         struct rusage usage {};
         ::wait4(pid, &status, 0, &usage);
         const auto cpu = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
-        run = {Seconds(start), cpu(usage.ru_utime) + cpu(usage.ru_stime),
-               static_cast<double>(usage.ru_maxrss) / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+        run.cpu_seconds += cpu(usage.ru_utime) + cpu(usage.ru_stime);
+        run.peak_mib = std::max(run.peak_mib, static_cast<double>(usage.ru_maxrss) / 1024.0);
+        run.status = std::max(run.status, WIFEXITED(status) ? WEXITSTATUS(status) : 99);
       }
-      posix_spawn_file_actions_destroy(&actions);
+      run.seconds = Seconds(start);
       WriteAll(answers, &run, sizeof run);
     }
   }
@@ -279,14 +316,23 @@ int main(int argc, char** argv) {
   const std::filesystem::path result = folder / "result.csv";
 
   Cells cells;
-  const std::uint64_t bytes = WriteTable(table, rows, &cells);
+  const std::uint64_t bytes = WriteTable({table}, rows, &cells);
+  // The same rows in one part per processor, for (e).
+  std::vector<std::filesystem::path> parts;
+  std::vector<Launcher::Job> side_by_side;
+  for (unsigned i = 0; i < processors; ++i) {
+    parts.push_back(folder / ("part-" + std::to_string(i) + ".csv"));
+    side_by_side.push_back({{program, "-q", "-j", "1", parts.back().string()},
+                            folder / ("part-" + std::to_string(i) + "-result.csv")});
+  }
+  WriteTable(parts, rows, nullptr);
   std::printf(
       "quenlor-batch on %s rows (%.0f MB), %u processors, load average %s before the run; medians of %d "
       "interleaved rounds\n\n",
       Grouped(rows).c_str(), bytes / 1e6, processors, LoadAverage().c_str(), rounds);
   std::fflush(stdout);
 
-  std::vector<double> chains, one_thread, all_threads, split, one_cpu, all_cpu;
+  std::vector<double> chains, one_thread, all_threads, split, one_cpu, all_cpu, parted;
   double peak_mib = 0;
   std::uint64_t reports = 0, records = 0;
   for (int round = 0; round < rounds; ++round) {
@@ -299,12 +345,14 @@ int main(int argc, char** argv) {
     all_cpu.push_back(all.cpu_seconds);
     peak_mib = all.peak_mib;
     split.push_back(RunSplit(table, records));
+    parted.push_back(launcher.RunTogether(side_by_side).seconds);
     if (one.status != 1 || all.status != 1) {
       std::fprintf(stderr, "the program ended with status %d and %d, not 1\n", one.status, all.status);
       return 1;
     }
   }
-  const double a = Median(chains), b = Median(one_thread), c = Median(all_threads), d = Median(split);
+  const double a = Median(chains), b = Median(one_thread), c = Median(all_threads), d = Median(split),
+               e = Median(parted);
   auto row = [&](const char* name, double seconds, const std::string& goal) {
     std::printf("| %s | %.2f s | %s | %.2f µs | %s |\n", name, seconds,
                 Grouped(static_cast<std::uint64_t>(rows / seconds)).c_str(), seconds / rows * 1e6,
@@ -320,6 +368,10 @@ int main(int argc, char** argv) {
   row("(b) the program, `-j 1`", b, goal_b);
   row(("(c) the program, `-j " + std::to_string(processors) + "`").c_str(), c, goal_c);
   row("(d) reading and splitting alone", d, "");
+  char limit[96];
+  std::snprintf(limit, sizeof limit, "the machine's own speed-up over (b): %.2f", b / e);
+  row(("(e) " + std::to_string(processors) + " programs with `-j 1` side by side, each on a part").c_str(), e,
+      limit);
   std::printf("\n%s reports in (a), %s records in (d)\n", Grouped(reports).c_str(), Grouped(records).c_str());
   // What the threads cost beyond the work itself: with as much processor time in (c) as in (b),
   // the speed-up is bounded only by the processors free to take it.
@@ -331,7 +383,7 @@ int main(int argc, char** argv) {
 
   if (memory_rows > 0) {
     const std::filesystem::path longer = folder / "longer.csv";
-    const std::uint64_t longer_bytes = WriteTable(longer, memory_rows, nullptr);
+    const std::uint64_t longer_bytes = WriteTable({longer}, memory_rows, nullptr);
     const ProgramRun run = launcher.Run({program, "-q", longer.string()}, result);
     std::printf(
         "\npeak memory of the program with one thread per processor: %.1f MiB on %s rows, %.1f MiB on %s "
@@ -344,5 +396,9 @@ int main(int argc, char** argv) {
   std::printf("load average %s after the run\n", LoadAverage().c_str());
   std::filesystem::remove(table);
   std::filesystem::remove(result);
+  for (const Launcher::Job& job : side_by_side) {
+    std::filesystem::remove(job.command.back());
+    std::filesystem::remove(job.output);
+  }
   return 0;
 }
