@@ -20,19 +20,6 @@ constexpr int kFailed = 2;
 
 void Say(const std::string& message) { WriteStandardError("quenlor-batch: " + message + "\n"); }
 
-// "in.csv:5:3: message", "in.csv: byte offset 17: message", as compilers and grep name places.
-std::string InTable(const std::string& name, const ui::batch::TableError& error) {
-  const ui::batch::TableError::Place& place = error.Where();
-  std::string where = name;
-  if (place.line > 0) {
-    where += ":" + std::to_string(place.line);
-    if (place.column > 0) where += ":" + std::to_string(place.column);
-  } else if (place.byte >= 0) {
-    where += ": byte offset " + std::to_string(place.byte);
-  }
-  return where + ": " + error.what();
-}
-
 }  // namespace
 
 int BatchMain(const std::vector<Argument>& arguments) {
@@ -72,7 +59,7 @@ int BatchMain(const std::vector<Argument>& arguments) {
       throw;
     }
   } catch (const ui::batch::TableError& error) {
-    Say(InTable(input_name, error));
+    Say(ui::batch::PlacedMessage(input_name, error));
     return kFailed;
   } catch (const IoError& error) {
     Say(error.what());

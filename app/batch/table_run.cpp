@@ -12,6 +12,8 @@
 
 #include "ui/batch/columns.h"
 #include "ui/batch/table_error.h"
+#include "ui/batch/table_opening.h"
+#include "ui/batch/table_pass.h"
 #include "ui/batch/table_reader.h"
 #include "ui/batch/table_writer.h"
 
@@ -22,17 +24,11 @@ namespace {
 using ui::batch::BatchOutput;
 using ui::batch::ColumnPlan;
 using ui::batch::Delimiter;
-using ui::batch::Encoding;
 using ui::batch::RecordBatch;
-using ui::batch::TableError;
 using ui::batch::TableWriter;
 using ui::batch::WriteFormat;
 
-// The table in pieces of about this many bytes: some thousands of rows, a few milliseconds of
-// work each.
-constexpr std::size_t kPieceBytes = 256 * 1024;
-// How far a table is read for its encoding before its result's is chosen.
-constexpr std::uint64_t kSettleBytes = 1024 * 1024;
+using ui::batch::kPieceBytes;
 
 class TableSource {
  public:
@@ -40,12 +36,10 @@ class TableSource {
       : input_(input), reader_(options, codecs), buffer_(kPieceBytes) {}
 
   // The records of the next pieces, one at least; false when the table has no more. With
-  // `settled`, reading goes on while the encoding is still open (only ASCII so far) up to the
-  // first MiB, so that a table whose header is ASCII gets its result in its own encoding.
+  // `settled`, reading goes on until the result's form is settled (ui::batch::FormSettled).
   bool Next(RecordBatch& batch, bool settled = false) {
     batch.Clear();
-    while (batch.records.empty() ||
-           (settled && !reader_.EncodingFound() && !ended_ && bytes_read_ < kSettleBytes)) {
+    while (batch.records.empty() || (settled && !ui::batch::FormSettled(reader_, bytes_read_, ended_))) {
       if (ended_) return !batch.records.empty();
       const std::size_t got = input_.Read(buffer_.data(), buffer_.size());
       if (got == 0) {
@@ -70,18 +64,13 @@ class TableSource {
   std::atomic<std::uint64_t> bytes_read_{0};
 };
 
-WriteFormat FormatOf(const Options& options, const ui::batch::TableReader& reader, Delimiter read_with) {
-  const Encoding read_in = reader.EncodingFound().value_or(Encoding::kUtf8);
-  WriteFormat format;
-  format.encoding = options.output_encoding.value_or(read_in);
-  const bool utf16 = format.encoding == Encoding::kUtf16Le || format.encoding == Encoding::kUtf16Be;
-  format.bom = options.bom.value_or(format.encoding == read_in ? reader.HadBom() : utf16);
-  if (format.bom && ui::batch::IsLegacy(format.encoding))
-    throw TableError("a result in " + std::string(ui::batch::EncodingName(format.encoding)) +
-                     " has no byte-order mark: --bom is for UTF-8 and UTF-16");
-  format.delimiter = options.output_format.value_or(read_with);
-  format.line_end = options.line_ends.value_or(reader.FirstLineEnd().value_or(ui::batch::LineEnd::kLf));
-  return format;
+ui::batch::FormatChoices ChoicesOf(const Options& options) {
+  ui::batch::FormatChoices chosen;
+  chosen.encoding = options.output_encoding;
+  chosen.bom = options.bom;
+  chosen.delimiter = options.output_format;
+  chosen.line_end = options.line_ends;
+  return chosen;
 }
 
 struct Totals {
@@ -99,18 +88,28 @@ void Deliver(BatchOutput& piece, OutputFile& output, Totals& totals) {
   if (piece.error) throw *piece.error;
 }
 
-RunResult RunOnOneThread(TableSource& source, RecordBatch& batch, TableWriter& writer, OutputFile& output,
+// The table read, run and written a piece at a time, as a page runs it.
+RunResult RunOnOneThread(InputFile& input, OutputFile& output, const ui::batch::ReadOptions& read_options,
+                         const Options& options, const ui::batch::CodecFactory& codecs,
                          ProgressLine& progress) {
-  Totals totals;
-  BatchOutput piece;
-  std::size_t first = 1;  // the header is the first batch's first record
-  do {
-    writer.Rows(batch, first, piece);
-    Deliver(piece, output, totals);
-    progress.Update(totals.result.rows, source.BytesRead());
-    first = 0;
-  } while (source.Next(batch));
-  return totals.result;
+  ui::batch::TablePass pass(read_options, ChoicesOf(options), codecs);
+  std::vector<char> buffer(kPieceBytes);
+  std::string out;
+  auto written = [&](auto&& step) {
+    out.clear();
+    try {
+      step();
+    } catch (...) {
+      output.Write(out);
+      throw;
+    }
+    output.Write(out);
+    progress.Update(pass.Rows(), pass.BytesRead());
+  };
+  while (const std::size_t got = input.Read(buffer.data(), buffer.size()))
+    written([&] { pass.Feed(std::string_view(buffer.data(), got), out); });
+  written([&] { pass.Finish(out); });
+  return {pass.Rows(), pass.RowsWithReports()};
 }
 
 // One thread reads, `workers` compute, and this one writes the pieces in the table's order.
@@ -273,25 +272,17 @@ RunResult RunTable(InputFile& input, OutputFile& output, const Options& options,
   read_options.delimiter = options.input_format;
   if (!read_options.delimiter && !options.ReadsStandardInput())
     read_options.delimiter = ui::batch::DelimiterOfFileName(options.input.text);
+  const unsigned workers =
+      options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  if (workers == 1) return RunOnOneThread(input, output, read_options, options, codecs, progress);
+
   TableSource source(input, read_options, codecs);
-
   RecordBatch first;
-  if (!source.Next(first, true)) throw TableError("the table is empty: it has no header row");
-  const ui::batch::RecordSpan& header = first.records.front();
-  std::vector<std::u16string> headings;
-  std::u16string scratch;
-  for (std::size_t cell = 0; cell < header.cell_count; ++cell)
-    headings.emplace_back(ui::batch::CellValue(first.Raw(header, cell), scratch));
-  const ColumnPlan plan = ui::batch::MatchColumns(headings, header.line);
-  const Delimiter read_with = *source.Reader().DelimiterFound();
-  const WriteFormat format = FormatOf(options, source.Reader(), read_with);
-
-  TableWriter writer(plan, read_with, format, codecs);
-  output.Write(writer.Header(first, header));
-
-  unsigned workers = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-  if (workers == 1) return RunOnOneThread(source, first, writer, output, progress);
-  ParallelRun run(source, workers, plan, read_with, format, codecs);
+  source.Next(first, true);
+  const ui::batch::TableOpening opening = ui::batch::OpenTable(first, source.Reader(), ChoicesOf(options));
+  TableWriter writer(opening.plan, opening.read_with, opening.format, codecs);
+  output.Write(writer.Header(first, first.records.front()));
+  ParallelRun run(source, workers, opening.plan, opening.read_with, opening.format, codecs);
   return run.Run(first, output, progress);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace ui::batch {
 
@@ -26,5 +27,9 @@ class TableError : public std::runtime_error {
  private:
   Place place_;
 };
+
+// The message with its place, after the table's name: "in.csv:5:3: message", "in.csv: byte offset
+// 17: message", as compilers and grep name places.
+std::string PlacedMessage(std::string_view table, const TableError& error);
 
 }  // namespace ui::batch

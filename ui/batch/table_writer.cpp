@@ -94,6 +94,7 @@ bool TableWriter::AppendRow(const RecordBatch& batch, const RecordSpan& record) 
       cells[i] = CellValue(batch.Raw(record, static_cast<std::size_t>(column)), unquoted_[i]);
   }
   const RowRun run(cells);
+  if (observer_ != nullptr) observer_->Row(batch, record, run);
 
   const char16_t separator = DelimiterChar(format_.delimiter);
   line_.clear();

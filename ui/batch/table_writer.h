@@ -18,6 +18,8 @@
 
 namespace ui::batch {
 
+class RowRun;
+
 struct WriteFormat {
   Encoding encoding = Encoding::kUtf8;
   bool bom = false;  // for UTF-8 and UTF-16 only
@@ -31,6 +33,15 @@ struct BatchOutput {
   std::size_t rows = 0;               // written
   std::size_t rows_with_reports = 0;  // of them
   std::optional<TableError> error;    // the record that could not be written, after those before it
+};
+
+// Sees each row as the writer runs it: its record and what the window then showed.
+class RowObserver {
+ public:
+  virtual void Row(const RecordBatch& batch, const RecordSpan& record, const RowRun& run) = 0;
+
+ protected:
+  ~RowObserver() = default;
 };
 
 // Appends the cell to out, quoted where it must be.
@@ -53,6 +64,8 @@ class TableWriter {
     Rows(batch, first, output);
     return output;
   }
+  // The observer of the rows from now on; null for none.
+  void SetObserver(RowObserver* observer) { observer_ = observer; }
 
  private:
   void AppendInputCells(const RecordBatch& batch, const RecordSpan& record);
@@ -68,6 +81,7 @@ class TableWriter {
   std::u16string scratch_;
   std::u16string reports_;
   std::array<std::u16string, kInputFields.size()> unquoted_;
+  RowObserver* observer_ = nullptr;
 };
 
 }  // namespace ui::batch

@@ -1,0 +1,255 @@
+// A table run through on one thread as its pieces come: the same result whatever the pieces,
+// the result's form settled once the encoding is known or a MiB has come, the rows before a
+// fault kept, every row shown to the observer; the result's form from the choices and the
+// table; a fault's message with its place.
+#include "ui/batch/table_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/batch/batch_test_support.h"
+#include "tests/test_support.h"
+#include "ui/batch/row_run.h"
+#include "ui/batch/table_error.h"
+
+namespace {
+
+using ui::batch::Delimiter;
+using ui::batch::Encoding;
+using ui::batch::FormatChoices;
+using ui::batch::LineEnd;
+using ui::batch::TablePass;
+
+struct Passed {
+  std::string bytes;
+  std::uint64_t rows = 0, rows_with_reports = 0;
+  std::string error;  // the placed message of the fault, if one came
+};
+
+Passed Pass(std::string_view table, std::size_t piece, const FormatChoices& chosen = {},
+            ui::batch::RowObserver* observer = nullptr) {
+  TablePass pass({}, chosen, batch_test::StandInCodecs());
+  pass.SetObserver(observer);
+  Passed passed;
+  try {
+    for (std::size_t at = 0; at < table.size(); at += piece)
+      pass.Feed(table.substr(at, std::min(piece, table.size() - at)), passed.bytes);
+    pass.Finish(passed.bytes);
+  } catch (const ui::batch::TableError& error) {
+    passed.error = ui::batch::PlacedMessage("t.csv", error);
+  }
+  passed.rows = pass.Rows();
+  passed.rows_with_reports = pass.RowsWithReports();
+  return passed;
+}
+
+std::string Gbk(char16_t c) { return batch_test::StandInCodec::BytesOf(c); }
+
+// A table with what a reader must keep apart: quotes, line breaks and delimiters in cells, a
+// failing amount, a short row, Chinese.
+std::string MixedTable(int rows) {
+  std::string table = "编号,姓名,已纳税款,应补税款,备注\r\n";
+  for (int row = 0; row < rows; ++row) {
+    table += std::to_string(row) + ",\"张,三\"," +
+             (row % 7 == 0 ? "\"1,000.00\"" : std::to_string(row * 13)) + "," + std::to_string(row % 5) +
+             (row % 11 == 0 ? "" : ",\"第一行\r\n第二行 \"\"引号\"\"\"") + "\r\n";
+  }
+  return table;
+}
+
+TEST(TablePass, GivesTheSameResultWhateverThePieces) {
+  const std::string table = MixedTable(300);
+  const Passed whole = Pass(table, table.size());
+  ASSERT_EQ("", whole.error);
+  EXPECT_EQ(300u, whole.rows);
+  EXPECT_EQ(43u, whole.rows_with_reports);
+  EXPECT_EQ(0u, whole.bytes.find("编号,姓名,已纳税款,应补税款,备注,1.已纳税款,"));
+  for (std::size_t piece : {1, 2, 3, 7, 64, 4096}) {
+    const Passed pieces = Pass(table, piece);
+    EXPECT_EQ(whole.bytes, pieces.bytes) << "pieces of " << piece;
+    EXPECT_EQ(whole.rows, pieces.rows);
+    EXPECT_EQ(whole.rows_with_reports, pieces.rows_with_reports);
+  }
+}
+
+// A header of ASCII leaves the encoding open; the rows wait for it, up to the first MiB.
+TEST(TablePass, ChoosesTheResultsEncodingOnceTheTableShowsItsOwn) {
+  std::string rows;
+  while (rows.size() < 600 * 1024) rows += "1000,0,ascii\n";
+  const std::string gbk_row = "1,2," + Gbk(0x4E01) + "\n";
+
+  const std::string early = "tax_paid,tax_due,name\n" + rows + gbk_row;
+  const Passed found = Pass(early, ui::batch::kPieceBytes);
+  ASSERT_EQ("", found.error);
+  const std::string field_1 = "1." + Gbk(u'已') + Gbk(u'纳') + Gbk(u'税') + Gbk(u'款');
+  EXPECT_EQ(std::string::npos, found.bytes.find("1.已纳税款"));
+  EXPECT_NE(std::string::npos, found.bytes.find(field_1)) << "the result is not in the table's encoding";
+
+  std::string late = "tax_paid,tax_due,name\n" + rows + rows;
+  late += gbk_row;
+  ASSERT_GT(late.size(), ui::batch::kSettleBytes + ui::batch::TextDecoder::kLookahead);
+  const Passed settled = Pass(late, ui::batch::kPieceBytes);
+  ASSERT_EQ("", settled.error);
+  EXPECT_EQ(0u, settled.bytes.find("tax_paid,tax_due,name,1.已纳税款,"));
+  EXPECT_NE(std::string::npos, settled.bytes.find("1,2,丁,1,2,"));
+}
+
+TEST(TablePass, KeepsTheRowsBeforeAFault) {
+  const Passed passed = Pass("姓名,已纳税款\na,1\nb,2\nc,3,oops\nd,4\n", 5);
+  EXPECT_EQ("t.csv:4: the record has 3 cells, the header only 2: every column needs a heading", passed.error);
+  EXPECT_EQ(2u, passed.rows);
+  EXPECT_NE(std::string::npos, passed.bytes.find("\nb,2,2,"));
+  EXPECT_EQ(std::string::npos, passed.bytes.find("oops"));
+}
+
+TEST(TablePass, RefusesATableWithoutAHeader) {
+  EXPECT_EQ("t.csv: the table is empty: it has no header row", Pass("", 1).error);
+  EXPECT_EQ(
+      "t.csv:1: the header names no field: a table needs a column for one of the fields 1 已纳税款 "
+      "(tax_paid), "
+      "2 应补税款 (tax_due), 5 税前扣除 (pretax_deduction), 6 其它扣除 (other_deductions), 8 免税收入 "
+      "(exempt_income); does the table start with its header row?",
+      Pass("a,b\n1,2\n", 3).error);
+}
+
+class Recorder final : public ui::batch::RowObserver {
+ public:
+  void Row(const ui::batch::RecordBatch& batch, const ui::batch::RecordSpan& record,
+           const ui::batch::RowRun& run) override {
+    lines.push_back(record.line);
+    names.push_back(calc::ToUtf8(batch.Raw(record, 0)));
+    tax_payable.push_back(calc::ToUtf8(run.Text(3)));
+    reports += run.Reports().size();
+  }
+  std::vector<std::int64_t> lines;
+  std::vector<std::string> names, tax_payable;
+  std::size_t reports = 0;
+};
+
+TEST(TablePass, ShowsEveryRowToItsObserver) {
+  Recorder recorder;
+  const Passed passed =
+      Pass("姓名,已纳税款,应补税款\n张三,1000,0\n\"李\n四\",x,5\n王五,,\n", 4, {}, &recorder);
+  ASSERT_EQ("", passed.error);
+  EXPECT_EQ((std::vector<std::int64_t>{2, 3, 5}), recorder.lines);
+  EXPECT_EQ((std::vector<std::string>{"张三", "\"李\n四\"", "王五"}), recorder.names);
+  // Field 2's edit reads field 1 again, which fails a second time.
+  EXPECT_EQ((std::vector<std::string>{"1000.00", "0.00", "0.00"}), recorder.tax_payable);
+  EXPECT_EQ(2u, recorder.reports);
+  EXPECT_EQ(1u, passed.rows_with_reports);
+}
+
+TEST(TablePass, GivesTheHeaderOnceMatched) {
+  TablePass pass({}, {}, batch_test::StandInCodecs());
+  std::string out;
+  pass.Feed("备注,\"2.应补税款：\",tax_paid\n1,2,3\n", out);
+  EXPECT_EQ(nullptr, pass.Opening()) << "matched before the encoding is known";
+  EXPECT_EQ("", out);
+  pass.Finish(out);
+  ASSERT_NE(nullptr, pass.Opening());
+  EXPECT_EQ((std::vector<std::u16string>{u"备注", u"2.应补税款：", u"tax_paid"}), pass.Opening()->headings);
+  EXPECT_EQ(2, pass.Opening()->plan.ColumnOf(1));
+  EXPECT_EQ(1, pass.Opening()->plan.ColumnOf(2));
+}
+
+struct FormatCase {
+  const char* name;
+  std::string table;
+  FormatChoices chosen;
+  Encoding encoding;
+  bool bom;
+  Delimiter delimiter;
+  LineEnd line_end;
+};
+
+class ResultFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(ResultFormat, IsWhatWasChosenElseTheTablesOwn) {
+  const FormatCase& c = GetParam();
+  ui::batch::TableReader reader({}, batch_test::StandInCodecs());
+  ui::batch::RecordBatch batch;
+  reader.Feed(c.table, batch);
+  reader.Finish(batch);
+  const ui::batch::WriteFormat format = ui::batch::OpenTable(batch, reader, c.chosen).format;
+  EXPECT_EQ(c.encoding, format.encoding);
+  EXPECT_EQ(c.bom, format.bom);
+  EXPECT_EQ(c.delimiter, format.delimiter);
+  EXPECT_EQ(c.line_end, format.line_end);
+}
+
+FormatChoices Chosen(std::optional<Encoding> encoding, std::optional<bool> bom = std::nullopt,
+                     std::optional<Delimiter> delimiter = std::nullopt,
+                     std::optional<LineEnd> line_end = std::nullopt) {
+  return {encoding, bom, delimiter, line_end};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultFormat,
+    ::testing::Values(
+        FormatCase{"Utf8WithItsMarkAndCrLf",
+                   "\xEF\xBB\xBF姓名,1\r\na,1\r\n",
+                   {},
+                   Encoding::kUtf8,
+                   true,
+                   Delimiter::kComma,
+                   LineEnd::kCrLf},
+        FormatCase{
+            "Utf8WithoutAMark", "姓名,1\na,1\n", {}, Encoding::kUtf8, false, Delimiter::kComma, LineEnd::kLf},
+        FormatCase{"UnicodeText",
+                   std::string("\xFF\xFE"
+                               "1\0\t\0x\0\r\0\n\0",
+                               12),
+                   {},
+                   Encoding::kUtf16Le,
+                   true,
+                   Delimiter::kTab,
+                   LineEnd::kCrLf},
+        FormatCase{"Gb18030",
+                   "1," + Gbk(0x4E01) + "\r2,3\r",
+                   {},
+                   Encoding::kGb18030,
+                   false,
+                   Delimiter::kComma,
+                   LineEnd::kCr},
+        FormatCase{
+            "AsciiOnlyIsUtf8", "tax_paid\n1", {}, Encoding::kUtf8, false, Delimiter::kComma, LineEnd::kLf},
+        FormatCase{"Utf16AskedForGetsAMark", "1\n", Chosen(Encoding::kUtf16Be), Encoding::kUtf16Be, true,
+                   Delimiter::kComma, LineEnd::kLf},
+        FormatCase{"TheMarkOfTheTableIsNotCarriedToAnotherEncoding",
+                   "\xEF\xBB\xBF"
+                   "1\n",
+                   Chosen(Encoding::kGbk), Encoding::kGbk, false, Delimiter::kComma, LineEnd::kLf},
+        FormatCase{"EverythingChosen",
+                   "\xEF\xBB\xBF"
+                   "1\r\n",
+                   Chosen(Encoding::kUtf8, false, Delimiter::kTab, LineEnd::kLf), Encoding::kUtf8, false,
+                   Delimiter::kTab, LineEnd::kLf}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST(ResultFormat, RefusesAMarkForAnEncodingThatHasNone) {
+  ui::batch::TableReader reader({}, batch_test::StandInCodecs());
+  ui::batch::RecordBatch batch;
+  reader.Feed("1\n", batch);
+  reader.Finish(batch);
+  try {
+    ui::batch::OpenTable(batch, reader, Chosen(Encoding::kGb18030, true));
+    ADD_FAILURE() << "no error";
+  } catch (const ui::batch::TableError& error) {
+    EXPECT_STREQ("a result in gb18030 has no byte-order mark: --bom is for UTF-8 and UTF-16", error.what());
+  }
+}
+
+TEST(PlacedMessage, NamesTheLineAndColumnOrTheByte) {
+  using Place = ui::batch::TableError::Place;
+  const auto placed = [](Place place) {
+    return ui::batch::PlacedMessage("客户.csv", ui::batch::TableError(place, "why"));
+  };
+  EXPECT_EQ("客户.csv:5:3: why", placed({5, 3, -1}));
+  EXPECT_EQ("客户.csv:5: why", placed({5, 0, -1}));
+  EXPECT_EQ("客户.csv: byte offset 0: why", placed({0, 0, 0}));
+  EXPECT_EQ("客户.csv: why", placed({}));
+}
+
+}  // namespace

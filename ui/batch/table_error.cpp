@@ -1,0 +1,17 @@
+#include "ui/batch/table_error.h"
+
+namespace ui::batch {
+
+std::string PlacedMessage(std::string_view table, const TableError& error) {
+  const TableError::Place& place = error.Where();
+  std::string where(table);
+  if (place.line > 0) {
+    where += ":" + std::to_string(place.line);
+    if (place.column > 0) where += ":" + std::to_string(place.column);
+  } else if (place.byte >= 0) {
+    where += ": byte offset " + std::to_string(place.byte);
+  }
+  return where + ": " + error.what();
+}
+
+}  // namespace ui::batch
