@@ -252,4 +252,12 @@ TEST(PlacedMessage, NamesTheLineAndColumnOrTheByte) {
   EXPECT_EQ("客户.csv: why", placed({}));
 }
 
+TEST(Hex, GivesUpperCaseDigitsAtLeastAsManyAsAsked) {
+  EXPECT_EQ("00", ui::batch::Hex(0, 2));
+  EXPECT_EQ("0A", ui::batch::Hex(0xA, 2));
+  EXPECT_EQ("00E9", ui::batch::Hex(0xE9, 4));
+  EXPECT_EQ("1F600", ui::batch::Hex(0x1F600, 4));
+  EXPECT_EQ("FFFFFFFF", ui::batch::Hex(0xFFFFFFFF, 1));
+}
+
 }  // namespace

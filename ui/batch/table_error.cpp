@@ -2,6 +2,13 @@
 
 namespace ui::batch {
 
+std::string Hex(std::uint32_t value, int digits) {
+  std::string text;
+  for (; value != 0 || digits > 0; value >>= 4, --digits)
+    text.insert(text.begin(), "0123456789ABCDEF"[value & 0xF]);
+  return text;
+}
+
 std::string PlacedMessage(std::string_view table, const TableError& error) {
   const TableError::Place& place = error.Where();
   std::string where(table);

@@ -28,6 +28,11 @@ class TableError : public std::runtime_error {
   Place place_;
 };
 
+// A number for a message in upper-case hexadecimal, at least `digits` of them: "0x1F" is
+// "0x" + Hex(0x1F, 2), "U+00E9" "U+" + Hex(0xE9, 4). Written here rather than by a printf, which
+// would be most of what a page's module holds of the C library.
+std::string Hex(std::uint32_t value, int digits);
+
 // The message with its place, after the table's name: "in.csv:5:3: message", "in.csv: byte offset
 // 17: message", as compilers and grep name places.
 std::string PlacedMessage(std::string_view table, const TableError& error);

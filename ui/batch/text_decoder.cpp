@@ -1,6 +1,5 @@
 #include "ui/batch/text_decoder.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "ui/batch/table_error.h"
@@ -36,11 +35,7 @@ std::string DisplayName(Encoding encoding) {
   return {};
 }
 
-std::string Hex(unsigned char byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02X", byte);
-  return text;
-}
+std::string ByteText(unsigned char byte) { return "0x" + Hex(byte, 2); }
 
 TableError::Place AtByte(std::int64_t byte) {
   TableError::Place place;
@@ -131,11 +126,10 @@ std::size_t TextDecoder::Process(std::string_view input, bool at_end, std::u16st
       const auto first = static_cast<unsigned char>(rest[consumed]);
       const auto second = static_cast<unsigned char>(rest[consumed + 1]);
       const unsigned unit = *encoding_ == Encoding::kUtf16Be ? first << 8 | second : second << 8 | first;
-      char text[48];
-      std::snprintf(text, sizeof text, "the unit 0x%04X is half a surrogate pair", unit);
-      what = std::string(text) + ", no " + DisplayName(*encoding_) + " text";
+      what =
+          "the unit 0x" + Hex(unit, 4) + " is half a surrogate pair, no " + DisplayName(*encoding_) + " text";
     } else {
-      what = "the byte " + Hex(static_cast<unsigned char>(rest[consumed])) + " is not " +
+      what = "the byte " + ByteText(static_cast<unsigned char>(rest[consumed])) + " is not " +
              DisplayName(*encoding_) + " text";
     }
     if (!had_bom_ && !named_) what += ", which the table was found to be in";
@@ -152,7 +146,7 @@ void TextDecoder::Decide(std::string_view lookahead, bool final, std::int64_t at
     return;
   }
   const std::int64_t utf8_fault = at + static_cast<std::int64_t>(utf8.consumed);
-  const std::string utf8_byte = Hex(static_cast<unsigned char>(lookahead[utf8.consumed]));
+  const std::string utf8_byte = ByteText(static_cast<unsigned char>(lookahead[utf8.consumed]));
   std::unique_ptr<LegacyCodec> codec = CodecFor(Encoding::kGb18030);
   if (!codec) {
     throw TableError(
@@ -169,7 +163,7 @@ void TextDecoder::Decide(std::string_view lookahead, bool final, std::int64_t at
   // The encoding that reads further is the more likely one: its fault is named.
   if (gb.consumed > utf8.consumed) {
     throw TableError(AtByte(at + static_cast<std::int64_t>(gb.consumed)),
-                     "the byte " + Hex(static_cast<unsigned char>(lookahead[gb.consumed])) +
+                     "the byte " + ByteText(static_cast<unsigned char>(lookahead[gb.consumed])) +
                          " is not GB18030 text, nor is the table UTF-8 (from byte offset " +
                          std::to_string(utf8_fault) + ")");
   }

@@ -1,7 +1,5 @@
 #include "ui/batch/text_encoder.h"
 
-#include <cstdio>
-
 #include "calc/errors.h"
 #include "ui/batch/table_error.h"
 #include "ui/batch/unicode_text.h"
@@ -31,12 +29,11 @@ void TextEncoder::Encode(std::u16string_view text, std::string& out) {
   if (failed == LegacyCodec::kAllEncoded) return;
   const bool pair = failed + 1 < text.size() && text[failed] >= 0xD800 && text[failed] <= 0xDBFF;
   const std::u16string_view character = text.substr(failed, pair ? 2 : 1);
-  char code[16];
   const char32_t value =
       pair ? 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00) : character[0];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(value));
-  throw TableError("the character " + std::string(code) + " \"" + calc::ToUtf8(character) +
-                   "\" cannot be written in " + std::string(EncodingName(encoding_)));
+  throw TableError("the character U+" + Hex(static_cast<std::uint32_t>(value), 4) + " \"" +
+                   calc::ToUtf8(character) + "\" cannot be written in " +
+                   std::string(EncodingName(encoding_)));
 }
 
 std::string_view TextEncoder::Bom() const {

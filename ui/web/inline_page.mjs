@@ -1,12 +1,13 @@
-// Writes the page as one file: the markup with the application icon, the core's script (the
-// wasm inside it) and the page's script (its modules bundled into one) put in their places. The
-// markup's comments and indentation are left out and its style sheets minified by esbuild,
-// which the page's readers have in the source.
-// Usage: node inline_page.mjs ESBUILD MARKUP CORE_SCRIPT PAGE_SCRIPT ICON OUTPUT
+// Writes a page as one file: the markup with each mark ("@PAGE_SCRIPT@") replaced by the files
+// named for it, one after another: a PNG as a data: URL (the application icon), a script as
+// its text (a module with its wasm inside, a page's modules bundled into one). The markup's
+// comments and indentation are left out and its style sheets minified by esbuild, which the
+// page's readers have in the source.
+// Usage: node inline_page.mjs ESBUILD MARKUP OUTPUT MARK=FILE...
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 
-const [esbuild, markupFile, coreFile, pageFile, iconFile, outputFile] = process.argv.slice(2);
+const [esbuild, markupFile, outputFile, ...partFiles] = process.argv.slice(2);
 
 // Inside a script element the parser ends the script at "</script" and changes its state at
 // "<!--": neither may occur in an inlined script.
@@ -33,11 +34,13 @@ const compact = (markup) =>
     .filter((line) => line !== '')
     .join('\n');
 
-const parts = {
-  '@ICON@': `data:image/png;base64,${readFileSync(iconFile).toString('base64')}`,
-  '@CORE_SCRIPT@': inlined(coreFile),
-  '@PAGE_SCRIPT@': inlined(pageFile),
-};
+const parts = {};
+for (const part of partFiles) {
+  const [, mark, file] = /^(@[A-Z_]+@)=(.+)$/.exec(part) ?? [];
+  if (!mark) throw new Error(`"${part}" is no MARK=FILE`);
+  const text = file.endsWith('.png') ? `data:image/png;base64,${readFileSync(file).toString('base64')}` : inlined(file);
+  parts[mark] = mark in parts ? `${parts[mark]}\n${text}` : text;
+}
 let page = compact(readFileSync(markupFile, 'utf8'));
 for (const [mark, text] of Object.entries(parts)) {
   if (page.split(mark).length !== 2) throw new Error(`${markupFile} must hold ${mark} exactly once`);

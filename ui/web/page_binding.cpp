@@ -1,7 +1,6 @@
 // The C++ half of the page's narrow way into the core (the JavaScript half is core_api.js):
-// functions of texts and numbers, texts crossing as UTF-16 code units in the module's memory.
-// A text this side gives back stays in one buffer until the next call that gives one. The sheet
-// shows its writes through the page's showText and its errors through the page's reportError.
+// functions of texts and numbers, texts crossing as module_text.h has them. The sheet shows its
+// writes through the page's showText and its errors through the page's reportError.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -18,6 +17,7 @@
 #include "ui/form/window_description.h"
 #include "ui/web/description_json.h"
 #include "ui/web/dom_key.h"
+#include "ui/web/module_text.h"
 
 EM_JS(void, quenlor_show_text, (int field, const char16_t* text, int length),
       { Module.page.showText(field, textAt(text, length)); });
@@ -31,17 +31,8 @@ using ui::form::BoxView;
 using ui::form::ErrorMessage;
 using ui::form::ErrorReport;
 using ui::form::SheetBinding;
-
-std::u16string given;  // the last text given back
-
-const char16_t* Give(std::u16string text) {
-  given = std::move(text);
-  return given.c_str();
-}
-
-std::u16string_view View(const char16_t* text, int length) {
-  return {text, static_cast<std::size_t>(length)};
-}
+using ui::web::Give;
+using ui::web::View;
 
 class PageBox final : public BoxView {
  public:
@@ -83,9 +74,6 @@ std::unique_ptr<Page> page;
 }  // namespace
 
 extern "C" {
-
-// The length of the text given back last.
-EMSCRIPTEN_KEEPALIVE int quenlor_given_length() { return static_cast<int>(given.size()); }
 
 EMSCRIPTEN_KEEPALIVE const char16_t* quenlor_description() { return Give(ui::web::DescriptionJson()); }
 

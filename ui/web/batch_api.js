@@ -1,0 +1,65 @@
+// The JavaScript half of the batch page's way into the batch tier (the C++ half is
+// batch_binding.cpp), run inside the module: pieceBytes(), the size the table is best handed in,
+// and the TableRun, one table at a time: feed(bytes) and finish() each give the result's bytes
+// they complete (a Uint8Array of its own) or throw a Refusal with the command line's message;
+// rows and rowsWithReports; delimiter ('comma' or 'tab', once the header is read); preview()
+// the headings and the rows the page shows. Texts cross as module_text.js has them.
+
+class Refusal extends Error {}
+Module['Refusal'] = Refusal;
+Module['pieceBytes'] = () => _quenlor_batch_piece_bytes();
+
+// Room in the module's memory for the bytes handed in, made once and grown for a longer piece.
+let inputAt = 0;
+let inputRoom = 0;
+
+function resultOf(status) {
+  if (status !== 0) throw new Refusal(given(_quenlor_batch_refusal()));
+  const at = _quenlor_batch_output();
+  return HEAPU8.slice(at, at + _quenlor_batch_output_size());
+}
+
+function shownRows(kind, columns) {
+  const rows = [];
+  for (let row = 0, count = _quenlor_batch_shown_rows(kind); row < count; ++row) {
+    const cells = [];
+    for (let cell = 0; cell < columns; ++cell) cells.push(given(_quenlor_batch_shown_cell(kind, row, cell)));
+    rows.push({ line: _quenlor_batch_shown_line(kind, row), reported: _quenlor_batch_shown_reported(kind, row) !== 0, cells });
+  }
+  return rows;
+}
+
+Module['TableRun'] = class TableRun {
+  constructor(fileName) {
+    withTexts([fileName], (at, length) => _quenlor_batch_start(at, length));
+  }
+  feed(bytes) {
+    if (bytes.length > inputRoom) {
+      if (inputAt !== 0) _free(inputAt);
+      inputRoom = Math.max(bytes.length, _quenlor_batch_piece_bytes());
+      inputAt = _malloc(inputRoom);
+    }
+    HEAPU8.set(bytes, inputAt);
+    return resultOf(_quenlor_batch_feed(inputAt, bytes.length));
+  }
+  finish() {
+    return resultOf(_quenlor_batch_finish());
+  }
+  get rows() {
+    return _quenlor_batch_rows();
+  }
+  get rowsWithReports() {
+    return _quenlor_batch_rows_with_reports();
+  }
+  get delimiter() {
+    return ['comma', 'tab'][_quenlor_batch_delimiter()] ?? null;
+  }
+  // The headings of the shown cells (the table's columns that name no field, the nine fields,
+  // the reports), and of the rows each kind: first, the first rows; reported, the first rows
+  // that reported an error; each row its line in the table, whether it reported, its cells.
+  preview() {
+    const headings = [];
+    for (let i = 0, count = _quenlor_batch_heading_count(); i < count; ++i) headings.push(given(_quenlor_batch_heading(i)));
+    return { headings, first: shownRows(0, headings.length), reported: shownRows(1, headings.length) };
+  }
+};

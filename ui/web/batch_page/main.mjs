@@ -1,0 +1,103 @@
+// The batch page's script: a table taken from the file chooser or dropped on the page is run
+// in a worker by the batch tier, as quenlor-batch runs it with its default options; the page
+// shows how far it has come and lets it be cancelled, then shows the outcome (how many rows,
+// how many with a report, the first rows) and offers the result for download, or says why the
+// table was refused. A new table can be taken at any time; one being run is then cancelled.
+import { announcer } from './announce.mjs';
+import { takeFiles } from './intake.mjs';
+import { previewTable } from './preview.mjs';
+import { resultName } from './result_name.mjs';
+import { runTable } from './table_worker.mjs';
+import { progressText, summaryText } from './wording.mjs';
+
+// The bar and its text are redrawn at most this often.
+const REDRAW_EVERY_MS = 200;
+
+const byId = (id) => document.getElementById(id);
+const sections = ['work', 'refused', 'outcome'].map(byId);
+const announce = announcer();
+const preview = previewTable();
+let running = null;
+let resultUrl = null;
+
+function showOnly(section) {
+  for (const other of sections) other.hidden = other !== section;
+}
+
+// Where the focus was on a control that is going away, it goes to the next one there is to use.
+function keepFocus(from, to) {
+  if (from.contains(document.activeElement) || document.activeElement === document.body) to.focus();
+}
+
+function withEnglish(lead, message) {
+  const english = document.createElement('span');
+  english.lang = 'en';
+  english.textContent = message;
+  return [lead, english];
+}
+
+function take(file) {
+  running?.cancel();
+  byId('notice').textContent = '';
+  if (resultUrl) URL.revokeObjectURL(resultUrl);
+  resultUrl = null;
+  const started = performance.now();
+  let drawn = 0;
+  byId('work-title').textContent = `正在计算 ${file.name}`;
+  byId('bar').removeAttribute('value');
+  byId('progress-text').textContent = '正在读取表格…';
+  showOnly(byId('work'));
+  announce.now(`正在计算 ${file.name}`);
+  const work = byId('work');
+  const task = runTable(file, {
+    progress(step) {
+      const now = performance.now();
+      const text = progressText(step, now - started);
+      announce.progress(text);
+      if (now - drawn < REDRAW_EVERY_MS) return;
+      drawn = now;
+      byId('bar').value = step.total > 0 ? step.bytes / step.total : 1;
+      byId('progress-text').textContent = text;
+    },
+    done({ result, rows, rowsWithReports, delimiter, preview: shown }) {
+      running = null;
+      const name = resultName(file.name, delimiter);
+      resultUrl = URL.createObjectURL(result);
+      const link = byId('download');
+      link.href = resultUrl;
+      link.download = name;
+      link.textContent = `下载结果：${name}`;
+      byId('outcome-title').textContent = `${file.name} 的计算结果`;
+      byId('summary').textContent = summaryText(rows, rowsWithReports);
+      preview.show({ preview: shown, rows, rowsWithReports });
+      showOnly(byId('outcome'));
+      keepFocus(work, link);
+      announce.now(`${file.name} 已算完。${summaryText(rows, rowsWithReports)}可以下载结果。`);
+    },
+    refused(message) {
+      running = null;
+      byId('refusal').textContent = message;
+      showOnly(byId('refused'));
+      keepFocus(work, byId('choose'));
+      announce.now(...withEnglish('无法计算这个表格：', message));
+    },
+  });
+  running = {
+    name: file.name,
+    cancel() {
+      task.cancel();
+      running = null;
+    },
+  };
+}
+
+byId('cancel').addEventListener('click', () => {
+  if (!running) return;
+  const { name } = running;
+  running.cancel();
+  showOnly(null);
+  byId('notice').textContent = `已取消 ${name} 的计算，没有结果。`;
+  byId('choose').focus();
+  announce.now(byId('notice').textContent);
+});
+takeFiles(take);
