@@ -8,6 +8,7 @@
 // (a); (c) at least 0.75 times the processors faster than (b); the longer table's peak memory at
 // most 1.1 times the shorter's.
 // Usage: batch_bench PROGRAM [--rows N] [--rounds R] [--memory-rows M] [--folder DIR]
+//        batch_bench --write-table FILE [--rows N]   the table alone, for the batch page's benchmark
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -294,8 +295,15 @@ std::string LoadAverage() {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: batch_bench PROGRAM [--rows N] [--rounds R] [--memory-rows M] [--folder DIR]\n");
+                 "usage: batch_bench PROGRAM [--rows N] [--rounds R] [--memory-rows M] [--folder DIR]\n"
+                 "       batch_bench --write-table FILE [--rows N]\n");
     return 2;
+  }
+  if (std::string(argv[1]) == "--write-table" && argc >= 3) {
+    const std::uint64_t rows =
+        argc >= 5 && std::string(argv[3]) == "--rows" ? std::strtoull(argv[4], nullptr, 10) : 1'000'000;
+    std::printf("%llu bytes\n", static_cast<unsigned long long>(WriteTable({argv[2]}, rows, nullptr)));
+    return 0;
   }
   const std::string program = std::filesystem::absolute(argv[1]).string();
   std::uint64_t rows = 1'000'000;

@@ -1,13 +1,16 @@
 // The JavaScript half of the batch page's way into the batch tier (the C++ half is
-// batch_binding.cpp), run inside the module: pieceBytes(), the size the table is best handed in,
-// and the TableRun, one table at a time: feed(bytes) and finish() each give the result's bytes
-// they complete (a Uint8Array of its own) or throw a Refusal with the command line's message;
-// rows and rowsWithReports; delimiter ('comma' or 'tab', once the header is read); preview()
-// the headings and the rows the page shows. Texts cross as module_text.js has them.
+// batch_binding.cpp), run inside the module: pieceBytes(), the size the table is best handed
+// in; memoryBytes(), the module's memory; and the TableRun, one table at a time: feed(bytes)
+// and finish() each give the result's bytes they complete (a Uint8Array of its own) or throw a
+// Refusal with the command line's message; rows and rowsWithReports; delimiter ('comma' or
+// 'tab', once the header is read); preview(), the headings and the rows the page shows. Texts
+// cross as module_text.js has them.
 
 class Refusal extends Error {}
 Module['Refusal'] = Refusal;
 Module['pieceBytes'] = () => _quenlor_batch_piece_bytes();
+// The module's memory, which grows and never shrinks: the most a table has needed so far.
+Module['memoryBytes'] = () => HEAPU8.length;
 
 // Room in the module's memory for the bytes handed in, made once and grown for a longer piece.
 let inputAt = 0;

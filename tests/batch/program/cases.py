@@ -16,6 +16,12 @@ CASES = [
     ("random_as_gbk", "tests/batch/program/tables/random.csv", ["--output-encoding=gbk", "--line-ends=crlf"], 1),
 ]
 
+# Tables that the Linux program and the batch page are held to, not the Windows program under
+# wine: GB18030 beyond the code page 936 that wine reads it with.
+GB18030_CASES = [
+    ("gb18030_every_character", "tests/batch/program/tables/gb18030-every-character.csv", [], 1),
+]
+
 
 def expected_path(name):
     return "tests/batch/program/tables/" + name + ".expected"

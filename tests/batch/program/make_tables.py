@@ -89,6 +89,38 @@ def random_table():
     write("random.csv", "\n".join(rows) + "\n")
 
 
+def gb18030_every_character():
+    """Every two-byte character of GB18030, every 37th four-byte one of the Basic Multilingual
+    Plane and some beyond it, written as bytes, sixty to a client's name; some short runs of them
+    in the amount's column too, which fail. Left out: A3 A0, which glibc reads as U+E5E5 and a
+    browser as U+3000 (whose bytes are A1 A1), and which the page therefore refuses; the
+    four-byte forms that glibc refuses; and, among the failing amounts, the six characters that
+    glibc reads beyond the plane (FE 51 and others) and a browser within it, whose reports a
+    shortened text would break at other places."""
+    two = [bytes([lead, trail]) for lead in range(0x81, 0xFF) for trail in range(0x40, 0xFF)
+           if trail != 0x7F and bytes([lead, trail]) != b"\xa3\xa0"]
+
+    def four(index, first=0x81):
+        return bytes([first + index // 12600, 0x30 + index // 1260 % 10, 0x81 + index // 10 % 126, 0x30 + index % 10])
+
+    refused = set()
+    for start, count in ((b"\x82\x35\x90\x37", 8), (b"\x84\x31\x82\x36", 10)):
+        index = ((start[0] - 0x81) * 10 + start[1] - 0x30) * 1260 + (start[2] - 0x81) * 10 + start[3] - 0x30
+        refused.update(four(index + k) for k in range(count))
+    plane = [four(i) for i in range(0, 39420, 37)]
+    beyond = [four(i, 0x90) for i in (0, 1, 4321, 65535, 1048575)]
+    characters = two + [c for c in plane if c not in refused] + beyond
+    beyond_in_glibc = {b"\xfe\x51", b"\xfe\x52", b"\xfe\x53", b"\xfe\x6c", b"\xfe\x76", b"\xfe\x91"}
+    rows = ["姓名,1.已纳税款：,备注".encode("gbk")]
+    for i in range(0, len(characters), 60):
+        run = characters[i:i + 60]
+        amount = str(i).encode()
+        if i % 600 == 0:
+            amount = b"".join(c for c in run[:12] if c not in beyond_in_glibc)
+        rows.append(b"".join(run) + b"," + amount + b"," + "第".encode("gbk") + str(i // 60 + 1).encode())
+    (TABLES / "gb18030-every-character.csv").write_bytes(b"\r\n".join(rows) + b"\r\n")
+
+
 def main():
     TABLES.mkdir(parents=True, exist_ok=True)
     gbk_table()
@@ -97,8 +129,9 @@ def main():
     utf8_bom()
     no_reports()
     random_table()
+    gb18030_every_character()
     if len(sys.argv) == 3 and sys.argv[1] == "--expected":
-        for name, table, options, status in cases.CASES:
+        for name, table, options, status in cases.CASES + cases.GB18030_CASES:
             run = subprocess.run([sys.argv[2], *options, "--quiet", str(TOP / table)], stdout=subprocess.PIPE,
                                  check=False)
             if run.returncode != status:

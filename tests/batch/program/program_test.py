@@ -72,6 +72,13 @@ class SameResultsEverywhere(unittest.TestCase):
                 expected = (TOP / cases.expected_path(name)).read_bytes()
                 self.assertEqual(expected, done.stdout, "%s differs from %s" % (name, cases.expected_path(name)))
 
+    def test_every_gb18030_case_gives_its_result_byte_for_byte(self):
+        for name, path, options, status in cases.GB18030_CASES:
+            with self.subTest(case=name):
+                done = run(*options, "--quiet", TOP / path)
+                self.assertEqual(status, done.returncode, done.stderr.decode())
+                self.assertEqual((TOP / cases.expected_path(name)).read_bytes(), done.stdout, name)
+
     def test_the_result_has_the_inputs_encoding_mark_and_line_ends(self):
         gbk = (TOP / cases.expected_path("gbk_crlf")).read_bytes()
         self.assertIn("1.已纳税款".encode("gbk"), gbk)

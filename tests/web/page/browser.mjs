@@ -1,6 +1,8 @@
-// The rig of the page's tests: Debian's Chromium, headless, driven by puppeteer-core with real
+// The rig of the pages' tests: Debian's Chromium, headless, driven by puppeteer-core with real
 // input events, in a fresh profile that is removed afterwards. Every request but the page's own
-// navigation is failed and noted; page errors are noted too. Every wait has a deadline.
+// navigation is failed and noted (a blob: URL the page made itself, its worker's script or a
+// download, leaves the page no more than its own memory does, and goes on); page errors are
+// noted too. Every wait has a deadline.
 import assert from 'node:assert/strict';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -12,6 +14,7 @@ import { after, afterEach, before, beforeEach } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const PAGE_URL = pathToFileURL(resolve(process.env.QUENLOR_PAGE ?? 'build/web/quenlor.html')).href;
+export const BATCH_PAGE_URL = pathToFileURL(resolve(process.env.QUENLOR_BATCH_PAGE ?? 'build/web/quenlor-batch.html')).href;
 export const DEADLINE_MS = 10000;
 
 export const FIELDS = [1, 2, 3, 4, 5, 6, 7, 8, 9];
@@ -47,11 +50,15 @@ export async function launch({ showScrollBars = false } = {}) {
   };
 }
 
-// A new tab with the page loaded and bound, in a viewport of the given size and device scale,
-// as a phone's (touch, mobile) where mobile is set. requests collects every request the page
-// made beyond its own navigation (each was failed), errors every script error and console
-// error, reports the number of error reports the page has shown.
-export async function openPage(browser, { scale = 1, width = 760, height = 420, mobile = false } = {}) {
+// A new tab with the page loaded and bound (the calculator unless url names another, ready when
+// its script has exposed window[hook]), in a viewport of the given size and device scale, as a
+// phone's (touch, mobile) where mobile is set. requests collects every request the page made
+// beyond its own navigation (each was failed), errors every script error and console error,
+// reports the number of error reports the page has shown.
+export async function openPage(
+  browser,
+  { scale = 1, width = 760, height = 420, mobile = false, url = PAGE_URL, hook = 'quenlor' } = {},
+) {
   const page = await browser.newPage();
   const requests = [];
   const errors = [];
@@ -61,7 +68,7 @@ export async function openPage(browser, { scale = 1, width = 760, height = 420, 
   });
   await page.setRequestInterception(true);
   page.on('request', (request) => {
-    if (request.isNavigationRequest() && request.url() === PAGE_URL) {
+    if ((request.isNavigationRequest() && request.url() === url) || request.url().startsWith('blob:')) {
       request.continue();
       return;
     }
@@ -76,8 +83,8 @@ export async function openPage(browser, { scale = 1, width = 760, height = 420, 
     }).observe(document, { subtree: true, attributes: true, attributeFilter: ['open'] });
   });
   await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile });
-  await page.goto(PAGE_URL, { waitUntil: 'load', timeout: DEADLINE_MS });
-  await page.waitForFunction(() => window.quenlor !== undefined, { timeout: DEADLINE_MS });
+  await page.goto(url, { waitUntil: 'load', timeout: DEADLINE_MS });
+  await page.waitForFunction((name) => window[name] !== undefined, { timeout: DEADLINE_MS }, hook);
   return { page, requests, errors };
 }
 

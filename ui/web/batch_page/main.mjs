@@ -3,11 +3,14 @@
 // shows how far it has come and lets it be cancelled, then shows the outcome (how many rows,
 // how many with a report, the first rows) and offers the result for download, or says why the
 // table was refused. A new table can be taken at any time; one being run is then cancelled.
+// The moments a table is taken and its outcome shown are marked for the benchmark
+// ("quenlor-batch-taken", "quenlor-batch-done").
 import { announcer } from './announce.mjs';
 import { takeFiles } from './intake.mjs';
 import { previewTable } from './preview.mjs';
 import { resultName } from './result_name.mjs';
 import { runTable } from './table_worker.mjs';
+import { exposeForTests } from './test_hook.mjs';
 import { progressText, summaryText } from './wording.mjs';
 
 // The bar and its text are redrawn at most this often.
@@ -19,6 +22,7 @@ const announce = announcer();
 const preview = previewTable();
 let running = null;
 let resultUrl = null;
+const forTests = exposeForTests();
 
 function showOnly(section) {
   for (const other of sections) other.hidden = other !== section;
@@ -41,6 +45,7 @@ function take(file) {
   byId('notice').textContent = '';
   if (resultUrl) URL.revokeObjectURL(resultUrl);
   resultUrl = null;
+  performance.mark('quenlor-batch-taken');
   const started = performance.now();
   let drawn = 0;
   byId('work-title').textContent = `正在计算 ${file.name}`;
@@ -59,8 +64,9 @@ function take(file) {
       byId('bar').value = step.total > 0 ? step.bytes / step.total : 1;
       byId('progress-text').textContent = text;
     },
-    done({ result, rows, rowsWithReports, delimiter, preview: shown }) {
+    done({ result, rows, rowsWithReports, delimiter, preview: shown, memoryBytes }) {
       running = null;
+      forTests.memoryBytes = memoryBytes;
       const name = resultName(file.name, delimiter);
       resultUrl = URL.createObjectURL(result);
       const link = byId('download');
@@ -73,6 +79,7 @@ function take(file) {
       showOnly(byId('outcome'));
       keepFocus(work, link);
       announce.now(`${file.name} 已算完。${summaryText(rows, rowsWithReports)}可以下载结果。`);
+      performance.mark('quenlor-batch-done');
     },
     refused(message) {
       running = null;

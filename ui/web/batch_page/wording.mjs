@@ -19,5 +19,5 @@ export function progressText({ rows, bytes, total }, elapsedMs) {
 
 export function summaryText(rows, rowsWithReports) {
   if (rowsWithReports === 0) return `共 ${rowsText(rows)}，每一行都没有错误信息。`;
-  return `共 ${rowsText(rows)}，其中 ${rowsText(rowsWithReports)}有错误信息（在结果的“错误信息”一栏），这些行的金额是计算器窗口在同样的输入下显示的数。`;
+  return `共 ${rowsText(rows)}，其中 ${rowsText(rowsWithReports)}有错误信息（见结果的“错误信息”一栏）。`;
 }

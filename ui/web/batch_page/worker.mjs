@@ -44,6 +44,7 @@ async function runTable(file) {
       rowsWithReports: run.rowsWithReports,
       delimiter: run.delimiter,
       preview: run.preview(),
+      memoryBytes: core.memoryBytes(),
     });
   } catch (error) {
     // Anything else (the module out of memory, say) ends the table too, with what was thrown.
