@@ -74,6 +74,23 @@ TEST(TablePass, GivesTheSameResultWhateverThePieces) {
   }
 }
 
+// A table whose mark gives its encoding at once is run as soon as its header's line has ended,
+// and a CR at the end of a piece may be the first half of a CR LF.
+TEST(TablePass, EndsTheResultsLinesAsTheTablesFirstLineEndsWhateverThePieces) {
+  for (const char* line_end : {"\r\n", "\r", "\n"}) {
+    const std::string table = std::string(
+                                  "\xEF\xBB\xBF"
+                                  "tax_paid,name") +
+                              line_end + "1000,a" + line_end + "5,b" + line_end;
+    const Passed whole = Pass(table, table.size());
+    ASSERT_EQ("", whole.error);
+    EXPECT_NE(std::string::npos, whole.bytes.find(std::string("错误信息") + line_end + "1000,a,"))
+        << line_end;
+    for (std::size_t piece : {1, 2, 17})
+      EXPECT_EQ(whole.bytes, Pass(table, piece).bytes) << "pieces of " << piece;
+  }
+}
+
 // A header of ASCII leaves the encoding open; the rows wait for it, up to the first MiB.
 TEST(TablePass, ChoosesTheResultsEncodingOnceTheTableShowsItsOwn) {
   std::string rows;

@@ -5,7 +5,9 @@
 namespace ui::batch {
 
 bool FormSettled(const TableReader& reader, std::uint64_t bytes_read, bool ended) {
-  return ended || reader.EncodingFound() || bytes_read >= kSettleBytes;
+  // A first record that ended at a CR at the end of a piece has a line end that the next
+  // piece's first unit gives.
+  return ended || (reader.FirstLineEnd() && (reader.EncodingFound() || bytes_read >= kSettleBytes));
 }
 
 WriteFormat ResultFormat(const FormatChoices& chosen, const TableReader& reader, Delimiter read_with) {

@@ -2,7 +2,8 @@
 
 // How a table opens, wherever it is read: its bytes come in pieces of kPieceBytes; its first
 // records wait until the table's encoding is known, so that a table whose header is ASCII gets
-// its result in its own encoding, or until a MiB has come without one; then the header is
+// its result in its own encoding, or until a MiB has come without one, and until the first
+// line's end is known, which the result's lines end with; then the header is
 // matched and the result's form chosen: what was asked for, else the table's own (its encoding,
 // its byte-order mark, its delimiter, its line ends), so that the result opens back in the
 // program the table came from.
@@ -26,8 +27,8 @@ inline constexpr std::size_t kPieceBytes = 256 * 1024;
 // How far a table is read for its encoding before its result's is chosen.
 inline constexpr std::uint64_t kSettleBytes = 1024 * 1024;
 
-// Whether the first records may be run: the encoding is known, the table has ended, or
-// kSettleBytes of it have been read.
+// Whether the first records may be run: the table has ended, or the first line's end is known
+// and so is the encoding, or kSettleBytes of the table have been read.
 bool FormSettled(const TableReader& reader, std::uint64_t bytes_read, bool ended);
 
 // What the result's form is asked to be; none: the table's own.

@@ -1,0 +1,101 @@
+// The batch page's module under node, whose TextDecoder reads GB18030 as a browser's does: the
+// tables quenlor-batch is held to, handed in pieces of every size (a piece of one byte cuts
+// every character), give its results byte for byte; GB18030 sequences that are no text, or a
+// second way to write a character, are refused at their offset; the preview's rows. The rules
+// themselves are tested in C++; this tests the crossing and the browser's converter.
+// Run by CTest in the WebAssembly build, with QUENLOR_BATCH_JS naming the module.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join, resolve } from 'node:path';
+import { describe, test } from 'node:test';
+
+const TOP = resolve(import.meta.dirname, '../..');
+const QuenlorBatch = createRequire(import.meta.url)(process.env.QUENLOR_BATCH_JS);
+const core = QuenlorBatch();
+await core.ready;
+
+// The result of the bytes handed in pieces of the given size, or the refusal's message.
+function run(name, bytes, piece) {
+  const table = new core.TableRun(name);
+  const parts = [];
+  try {
+    for (let at = 0; at < bytes.length; at += piece) parts.push(table.feed(bytes.subarray(at, at + piece)));
+    parts.push(table.finish());
+  } catch (error) {
+    if (!(error instanceof core.Refusal)) throw error;
+    return { refusal: error.message, table };
+  }
+  return { result: Buffer.concat(parts), table };
+}
+
+const cases = JSON.parse(
+  execFileSync('python3', ['-c', `import json, sys; sys.path.insert(0, 'tests/batch/program'); import cases
+print(json.dumps(cases.CASES + cases.GB18030_CASES))`], { cwd: TOP, encoding: 'utf8' }),
+).filter(([, , options]) => options.every((option, i) => (i % 2 === 0 ? option === '-j' : /^\d+$/.test(option))));
+
+describe('the tables of quenlor-batch', () => {
+  for (const [name, table] of cases) {
+    test(`${name}, in pieces of every size`, () => {
+      const bytes = readFileSync(join(TOP, table));
+      const expected = readFileSync(join(TOP, `tests/batch/program/tables/${name}.expected`));
+      for (const piece of [1, 2, 3, 5, 4096, core.pieceBytes()]) {
+        const { result, refusal } = run(table.split('/').pop(), bytes, piece);
+        assert.equal(refusal, undefined);
+        assert.ok(result.equals(expected), `${name} in pieces of ${piece}`);
+      }
+    });
+  }
+});
+
+describe('GB18030', () => {
+  const header = Buffer.from([0xd0, 0xd5, 0xc3, 0xfb, 0x2c, 0x31, 0x0d, 0x0a]); // 姓名,1
+  const refused = [
+    ['the byte 0x80, which a browser reads as the euro sign of A2 E3', [0xd5, 0xc5, 0x80], 10, 0x80],
+    ['A3 A0, which a browser reads as the ideographic space of A1 A1', [0xa3, 0xa0], 8, 0xa3],
+    ['82 35 90 37, which a browser reads as the character of FE 59', [0x82, 0x35, 0x90, 0x37], 8, 0x82],
+    ['84 31 82 36, which a browser reads as the character of A6 D9', [0x84, 0x31, 0x82, 0x36], 8, 0x84],
+    ['a four-byte form beyond the plane\'s', [0x84, 0x31, 0xa5, 0x30], 8, 0x84],
+    ['a trail that is no trail', [0xd5, 0x20], 8, 0xd5],
+    ['0xFF', [0xff], 8, 0xff],
+  ];
+  for (const [what, bytes, offset, byte] of refused) {
+    test(`refuses ${what}, at its offset`, () => {
+      const table = Buffer.concat([header, Buffer.from(bytes), Buffer.from(',1\r\n')]);
+      for (const piece of [1, 3, 4096]) {
+        const hex = byte.toString(16).toUpperCase();
+        assert.equal(
+          run('t.csv', table, piece).refusal,
+          `t.csv: byte offset ${offset}: the byte 0x${hex} is not GB18030 text, nor is the table UTF-8 (from byte offset 0)`,
+        );
+      }
+    });
+  }
+
+  test('reads U+FFFD from its own four bytes, and a character cut off by the end is no text', () => {
+    const replacement = Buffer.concat([header, Buffer.from([0x84, 0x31, 0x81, 0x30]), Buffer.from(',1\r\n')]);
+    const { result } = run('t.csv', replacement, 1);
+    assert.ok(result.includes(Buffer.from([0x84, 0x31, 0x81, 0x30, 0x2c, 0x31, 0x2c, 0x31, 0x2c])));
+    const cut = Buffer.concat([header, Buffer.from([0xd5, 0xc5, 0x2c, 0x31, 0x0d, 0x0a, 0x81, 0x30, 0x81])]);
+    assert.equal(
+      run('t.csv', cut, 2).refusal,
+      't.csv: byte offset 14: the byte 0x81 is not GB18030 text, nor is the table UTF-8 (from byte offset 0)',
+    );
+  });
+});
+
+test('the preview holds the first rows, the columns that name no field, the nine fields and the reports', () => {
+  const { table } = run('clients.csv', readFileSync(join(TOP, 'docs/clients.csv')), 7);
+  const preview = table.preview();
+  assert.deepEqual(preview.headings, [
+    '客户编号', '姓名', '1.已纳税款', '2.应补税款', '3.应纳税款', '4.应税所得', '5.税前扣除', '6.其它扣除', '7.含税收入', '8.免税收入',
+    '9.收入合计', '错误信息',
+  ]);
+  assert.deepEqual(preview.first.map(({ line, reported }) => [line, reported]), [[2, false], [3, false], [4, true], [5, false]]);
+  assert.deepEqual(preview.reported.map(({ line }) => line), [4]);
+  assert.deepEqual(preview.first[1].cells, ['1002', '李四', '3500.50', '1200', '4700.50', '32939.38', '42000', '1800', '76739.38', '500', '77239.38', '']);
+  assert.equal(table.rows, 4);
+  assert.equal(table.rowsWithReports, 1);
+  assert.equal(table.delimiter, 'comma');
+});
