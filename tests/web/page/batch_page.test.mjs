@@ -233,6 +233,26 @@ describe('Cancel', () => {
   });
 });
 
+describe('a second table', () => {
+  test('taken while one is run ends that one, and its own result is the one offered', async () => {
+    const rows = [];
+    for (let i = 0; i < 300000; ++i) rows.push([`客户${i}`, `${i}.25`, `${i % 977}`]);
+    await chooseTable(page, await writeTable(folder, 'big.csv', '姓名,已纳税款,应补税款', rows));
+    await page.waitForFunction(() => /已计算 [1-9]/.test(document.getElementById('progress-text').textContent), {
+      timeout: 60000,
+      polling: 50,
+    });
+    await dropTable(page, join(TOP, 'tests/batch/program/tables/gbk-ascii-header.csv'));
+    const shown = await outcome(page);
+    assert.equal(shown.refused, false);
+    assert.equal(await page.$eval('#outcome-title', (element) => element.textContent), 'gbk-ascii-header.csv 的计算结果');
+    const result = await download(page, folder);
+    assert.equal(result.name, 'gbk-ascii-header-计算结果.csv');
+    assert.ok(result.bytes.equals(await readFile(join(TOP, 'tests/batch/program/tables/gbk_ascii_header.expected'))));
+    await until(() => page.workers().length === 0, 'a worker still runs');
+  });
+});
+
 describe('the page', () => {
   test('is Chinese, and its policy allows no request but its worker from a blob: URL', async () => {
     const { lang, policy, scripts } = await page.evaluate(() => ({

@@ -93,12 +93,14 @@ export async function dropTable(page, file) {
 }
 
 // Waits until the table has given its outcome or was refused; gives which, with what the page
-// shows of it.
+// shows of it. The page is asked again and again, each question short: a wait of minutes in
+// one call of the protocol would run into its time limit.
 export async function outcome(page, deadline = RUN_DEADLINE_MS) {
-  await page.waitForFunction(
-    () => !document.getElementById('outcome').hidden || !document.getElementById('refused').hidden,
-    { timeout: deadline, polling: 50 },
-  );
+  const ended = () => !document.getElementById('outcome').hidden || !document.getElementById('refused').hidden;
+  for (const until = Date.now() + deadline; !(await page.evaluate(ended)); ) {
+    if (Date.now() > until) throw new Error(`no outcome within ${deadline} ms`);
+    await new Promise((resume) => setTimeout(resume, 50));
+  }
   return page.evaluate(() => ({
     refused: !document.getElementById('refused').hidden,
     refusal: document.getElementById('refusal').textContent,
