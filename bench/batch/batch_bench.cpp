@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "calc/field_sheet.h"
-#include "ui/batch/columns.h"
-#include "ui/batch/table_reader.h"
-#include "ui/batch/unicode_text.h"
+#include "tables/columns.h"
+#include "tables/table_reader.h"
+#include "tables/unicode_text.h"
 
 extern char** environ;
 
@@ -87,7 +87,7 @@ std::uint64_t WriteTable(const std::vector<std::filesystem::path>& paths, std::u
       out << line;
       if (keep != nullptr) {
         for (const std::string& cell : cells) {
-          ui::batch::DecodeUtf8(cell, keep->text);
+          tables::DecodeUtf8(cell, keep->text);
           keep->ends.push_back(static_cast<std::uint32_t>(keep->text.size()));
         }
       }
@@ -112,7 +112,7 @@ double RunChains(const Cells& cells, std::uint64_t& reports) {
     sheet.OnError = [&](const calc::CalcError&) { ++reports; };
     for (std::size_t i = 0; i < 5; ++i) {
       const std::uint32_t end = cells.ends[cell + i];
-      sheet.UserEdit(ui::batch::kInputFields[i], cells.text.substr(begin, end - begin));
+      sheet.UserEdit(tables::kInputFields[i], cells.text.substr(begin, end - begin));
       begin = end;
     }
   }
@@ -122,8 +122,8 @@ double RunChains(const Cells& cells, std::uint64_t& reports) {
 // (d): the table read as the program reads it and split into records and cells.
 double RunSplit(const std::filesystem::path& path, std::uint64_t& records) {
   const Clock::time_point start = Clock::now();
-  ui::batch::TableReader reader({}, nullptr);
-  ui::batch::RecordBatch batch;
+  tables::TableReader reader({}, nullptr);
+  tables::RecordBatch batch;
   std::vector<char> buffer(256 * 1024);
   const int fd = ::open(path.c_str(), O_RDONLY);
   records = 0;

@@ -9,18 +9,18 @@
 
 #include "calc/errors.h"
 #include "fuzz_support.h"
-#include "tests/batch/batch_test_support.h"
-#include "ui/batch/columns.h"
-#include "ui/batch/record_batch.h"
-#include "ui/batch/table_error.h"
-#include "ui/batch/table_reader.h"
-#include "ui/batch/table_writer.h"
-#include "ui/batch/unicode_text.h"
+#include "tables/columns.h"
+#include "tables/record_batch.h"
+#include "tables/table_error.h"
+#include "tables/table_reader.h"
+#include "tables/table_writer.h"
+#include "tables/unicode_text.h"
+#include "tests/tables/tables_test_support.h"
 
 namespace {
 
-using ui::batch::Delimiter;
-using ui::batch::Encoding;
+using tables::Delimiter;
+using tables::Encoding;
 
 struct Read {
   std::vector<std::vector<std::u16string>> records;  // raw cells
@@ -29,20 +29,20 @@ struct Read {
   std::optional<Delimiter> delimiter;
 };
 
-Read ReadAll(std::string_view bytes, std::size_t piece, const ui::batch::ReadOptions& options) {
+Read ReadAll(std::string_view bytes, std::size_t piece, const tables::ReadChoices& options) {
   Read read;
-  ui::batch::TableReader reader(options, batch_test::StandInCodecs());
-  ui::batch::RecordBatch batch;
+  tables::TableReader reader(options, tables_test::StandInCodecs());
+  tables::RecordBatch batch;
   auto take = [&] {
     std::int64_t line = read.lines.empty() ? 0 : read.lines.back();
-    for (const ui::batch::RecordSpan& record : batch.records) {
+    for (const tables::RecordSpan& record : batch.records) {
       FUZZ_CHECK(record.cell_count >= 1, "a record without a cell");
       FUZZ_CHECK(record.line > line, "record lines out of order: " + std::to_string(record.line));
       line = record.line;
       std::vector<std::u16string> cells;
       std::uint32_t end = batch.cells[record.first_cell].begin;
       for (std::size_t cell = 0; cell < record.cell_count; ++cell) {
-        const ui::batch::CellSpan& span = batch.cells[record.first_cell + cell];
+        const tables::CellSpan& span = batch.cells[record.first_cell + cell];
         FUZZ_CHECK(span.begin <= span.end && span.end <= batch.text.size(), "a cell outside the text");
         FUZZ_CHECK(cell == 0 || span.begin == end + 1, "cells not one delimiter apart");
         end = span.end;
@@ -61,7 +61,7 @@ Read ReadAll(std::string_view bytes, std::size_t piece, const ui::batch::ReadOpt
     reader.Finish(batch);
     take();
     read.delimiter = reader.DelimiterFound();
-  } catch (const ui::batch::TableError& error) {
+  } catch (const tables::TableError& error) {
     read.error = error.what();
     read.error += " @" + std::to_string(error.Where().line) + ":" + std::to_string(error.Where().column) +
                   ":" + std::to_string(error.Where().byte);
@@ -77,7 +77,7 @@ FUZZ_TARGET(choices) {
   std::string bytes;
   while (!choices.Empty()) bytes += static_cast<char>(choices.Byte());
 
-  ui::batch::ReadOptions options;
+  tables::ReadChoices options;
   if (mode & 1) options.delimiter = (mode & 2) ? Delimiter::kTab : Delimiter::kComma;
   if (mode & 4) {
     static constexpr Encoding kNamed[] = {Encoding::kUtf8, Encoding::kUtf16Le, Encoding::kUtf16Be,
@@ -102,17 +102,17 @@ FUZZ_TARGET(choices) {
   for (const auto& record : whole.records) {
     std::vector<std::u16string> texts;
     for (std::size_t cell = 0; cell < record.size(); ++cell) {
-      texts.emplace_back(ui::batch::CellValue(record[cell], scratch));
-      if (cell > 0) written += ui::batch::DelimiterChar(delimiter);
-      ui::batch::AppendCell(texts.back(), delimiter, written);
+      texts.emplace_back(tables::CellValue(record[cell], scratch));
+      if (cell > 0) written += tables::DelimiterChar(delimiter);
+      tables::AppendCell(texts.back(), delimiter, written);
     }
     written += u"\r\n";
     values.push_back(std::move(texts));
   }
   // With a mark, so that a text that starts with U+FEFF keeps it.
   std::string utf8 = "\xEF\xBB\xBF";
-  ui::batch::EncodeUtf8(written, utf8);
-  ui::batch::ReadOptions again;
+  tables::EncodeUtf8(written, utf8);
+  tables::ReadChoices again;
   again.encoding = Encoding::kUtf8;
   again.delimiter = delimiter;
   const Read reread = ReadAll(utf8, utf8.size() + 1, again);
@@ -122,29 +122,29 @@ FUZZ_TARGET(choices) {
     FUZZ_CHECK(reread.records[i].size() == values[i].size(),
                "record " + std::to_string(i) + " has other cells");
     for (std::size_t cell = 0; cell < values[i].size(); ++cell) {
-      FUZZ_CHECK(ui::batch::CellValue(reread.records[i][cell], scratch) == values[i][cell],
+      FUZZ_CHECK(tables::CellValue(reread.records[i][cell], scratch) == values[i][cell],
                  "cell '" + calc::ToUtf8(values[i][cell]) + "' reads back as '" +
-                     calc::ToUtf8(ui::batch::CellValue(reread.records[i][cell], scratch)) + "'");
+                     calc::ToUtf8(tables::CellValue(reread.records[i][cell], scratch)) + "'");
     }
   }
 
   // The rows of a header that names a field are run and written.
   if (whole.records.empty()) return;
-  ui::batch::ColumnPlan plan;
+  tables::ColumnPlan plan;
   try {
-    plan = ui::batch::MatchColumns(values.front());
-  } catch (const ui::batch::TableError&) {
+    plan = tables::MatchColumns(values.front());
+  } catch (const tables::TableError&) {
     return;
   }
-  ui::batch::TableReader reader(options, batch_test::StandInCodecs());
-  ui::batch::RecordBatch batch;
+  tables::TableReader reader(options, tables_test::StandInCodecs());
+  tables::RecordBatch batch;
   reader.Feed(bytes, batch);
   reader.Finish(batch);
-  ui::batch::WriteFormat format;
+  tables::WriteFormat format;
   format.delimiter = delimiter;
-  ui::batch::TableWriter writer(plan, delimiter, format, batch_test::StandInCodecs());
+  tables::TableWriter writer(plan, delimiter, format, tables_test::StandInCodecs());
   writer.Header(batch, batch.records.front());
-  const ui::batch::BatchOutput output = writer.Rows(batch, 1);
+  const tables::PieceOutput output = writer.Rows(batch, 1);
   FUZZ_CHECK(output.rows + (output.error ? 1 : 0) <= batch.records.size() - 1, "more rows than records");
   FUZZ_CHECK(output.error || output.rows == batch.records.size() - 1, "rows left out without an error");
 }

@@ -95,7 +95,7 @@ std::uint32_t Little(const QByteArray& data, qsizetype at, int bytes) {
 }
 
 TEST(ApplicationIcon, HoldsA256PngAndA128BitmapWithAlpha) {
-  QFile file(QStringLiteral(QUENLOR_SOURCE_DIR "/ui/windows/quenlor.ico"));
+  QFile file(QStringLiteral(QUENLOR_SOURCE_DIR "/ui/win32/resources/quenlor.ico"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray ico = file.readAll();
   ASSERT_EQ(1u, Little(ico, 2, 2));  // an icon

@@ -31,7 +31,7 @@ function run(name, bytes, piece) {
 }
 
 const cases = JSON.parse(
-  execFileSync('python3', ['-c', `import json, sys; sys.path.insert(0, 'tests/batch/program'); import cases
+  execFileSync('python3', ['-c', `import json, sys; sys.path.insert(0, 'tests/cli'); import cases
 print(json.dumps(cases.CASES + cases.GB18030_CASES))`], { cwd: TOP, encoding: 'utf8' }),
 ).filter(([, , options]) => options.every((option, i) => (i % 2 === 0 ? option === '-j' : /^\d+$/.test(option))));
 
@@ -39,7 +39,7 @@ describe('the tables of quenlor-batch', () => {
   for (const [name, table] of cases) {
     test(`${name}, in pieces of every size`, () => {
       const bytes = readFileSync(join(TOP, table));
-      const expected = readFileSync(join(TOP, `tests/batch/program/tables/${name}.expected`));
+      const expected = readFileSync(join(TOP, `tests/cli/tables/${name}.expected`));
       for (const piece of [1, 2, 3, 5, 4096, core.pieceBytes()]) {
         const { result, refusal } = run(table.split('/').pop(), bytes, piece);
         assert.equal(refusal, undefined);

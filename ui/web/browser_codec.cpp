@@ -18,8 +18,8 @@ namespace ui::web {
 
 namespace {
 
-using ui::batch::Encoding;
-using ui::batch::LegacyCodec;
+using tables::Encoding;
+using tables::LegacyCodec;
 
 class BrowserGb18030 final : public LegacyCodec {
  public:
@@ -46,7 +46,7 @@ class BrowserGb18030 final : public LegacyCodec {
 
 }  // namespace
 
-ui::batch::CodecFactory BrowserCodecs() {
+tables::CodecFactory BrowserCodecs() {
   return [](Encoding encoding) -> std::unique_ptr<LegacyCodec> {
     if (encoding != Encoding::kGb18030) return nullptr;
     return std::make_unique<BrowserGb18030>();

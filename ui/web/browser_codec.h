@@ -6,10 +6,10 @@
 // page names no encoding, and a table found to be in neither UTF-8 nor UTF-16 is read as
 // GB18030, which holds GBK.
 
-#include "ui/batch/legacy_codec.h"
+#include "tables/legacy_codec.h"
 
 namespace ui::web {
 
-ui::batch::CodecFactory BrowserCodecs();
+tables::CodecFactory BrowserCodecs();
 
 }  // namespace ui::web

@@ -58,14 +58,14 @@ describe('by keyboard alone', () => {
     await page.setViewport({ width: 700, height: 700 });
     await page.keyboard.press('Tab');
     assert.equal(await activeId(page), 'choose');
-    await chooseByEnter(page, join(TOP, 'tests/batch/program/tables/gbk-crlf.csv'));
+    await chooseByEnter(page, join(TOP, 'tests/cli/tables/gbk-crlf.csv'));
     await outcome(page);
     assert.equal(await activeId(page), 'choose', 'the focus left the control the user is at');
 
     await page.keyboard.press('Tab');
     assert.equal(await activeId(page), 'download');
     const result = await download(page, folder, () => page.keyboard.press('Enter'));
-    assert.ok(result.bytes.equals(await readFile(join(TOP, 'tests/batch/program/tables/gbk_crlf.expected'))));
+    assert.ok(result.bytes.equals(await readFile(join(TOP, 'tests/cli/tables/gbk_crlf.expected'))));
 
     await page.keyboard.press('Tab');
     assert.equal(await activeId(page), 'only-reported');
@@ -191,7 +191,7 @@ describe('on a phone', () => {
   for (const { width, height } of [{ width: 360, height: 800 }, { width: 844, height: 390 }]) {
     test(`${width} × ${height}: no wider than the screen, every control a finger's size`, async () => {
       const { page, requests, errors } = await openBatchPage(chromium.browser, { width, height, scale: 3, mobile: true });
-      await page.$('#file').then((input) => input.uploadFile(join(TOP, 'tests/batch/program/tables/gbk-crlf.csv')));
+      await page.$('#file').then((input) => input.uploadFile(join(TOP, 'tests/cli/tables/gbk-crlf.csv')));
       await outcome(page);
       const measured = await page.evaluate(() => ({
         scrollWidth: document.documentElement.scrollWidth,

@@ -67,26 +67,26 @@ describe('the result is what quenlor-batch writes', () => {
   }
 
   test('a GBK table dropped on the page', async () => {
-    const table = join(TOP, 'tests/batch/program/tables/gbk-crlf.csv');
+    const table = join(TOP, 'tests/cli/tables/gbk-crlf.csv');
     await dropTable(page, table);
     const shown = await outcome(page);
     assert.equal(shown.refused, false, shown.refusal);
     const result = await download(page, folder);
     assert.equal(result.name, 'gbk-crlf-计算结果.csv');
-    assert.ok(result.bytes.equals(await readFile(join(TOP, 'tests/batch/program/tables/gbk_crlf.expected'))));
+    assert.ok(result.bytes.equals(await readFile(join(TOP, 'tests/cli/tables/gbk_crlf.expected'))));
   });
 
   test('a spreadsheet\'s "Unicode text" dropped on the page, then a second table at once', async () => {
-    await dropTable(page, join(TOP, 'tests/batch/program/tables/unicode-text.txt'));
+    await dropTable(page, join(TOP, 'tests/cli/tables/unicode-text.txt'));
     await outcome(page);
     const first = await download(page, folder);
     assert.equal(first.name, 'unicode-text-计算结果.txt');
-    assert.ok(first.bytes.equals(await readFile(join(TOP, 'tests/batch/program/tables/unicode_text.expected'))));
+    assert.ok(first.bytes.equals(await readFile(join(TOP, 'tests/cli/tables/unicode_text.expected'))));
     await dropTable(page, join(TOP, 'docs/clients.csv'));
     await page.waitForFunction(() => document.getElementById('outcome-title').textContent.startsWith('clients.csv'));
     const second = await download(page, folder);
     assert.equal(second.name, 'clients-计算结果.csv');
-    assert.ok(second.bytes.equals(await readFile(join(TOP, 'tests/batch/program/tables/example.expected'))));
+    assert.ok(second.bytes.equals(await readFile(join(TOP, 'tests/cli/tables/example.expected'))));
   });
 });
 
@@ -132,7 +132,7 @@ describe('the outcome', () => {
   });
 
   test('of a table without a report says so, and shows no row when asked for those with one', async () => {
-    await chooseTable(page, join(TOP, 'tests/batch/program/tables/no-reports.csv'));
+    await chooseTable(page, join(TOP, 'tests/cli/tables/no-reports.csv'));
     const shown = await outcome(page);
     assert.equal(shown.summary, '共 59 行，每一行都没有错误信息。');
     await page.click('#only-reported');
@@ -192,7 +192,7 @@ describe('a table the command line refuses', () => {
       assert.equal(next.refused, false);
       assert.equal(await page.$eval('#refused', (element) => element.hidden), true);
       const result = await download(page, folder);
-      assert.ok(result.bytes.equals(await readFile(join(TOP, 'tests/batch/program/tables/example.expected'))));
+      assert.ok(result.bytes.equals(await readFile(join(TOP, 'tests/cli/tables/example.expected'))));
     });
   }
 });
@@ -225,11 +225,11 @@ describe('Cancel', () => {
     });
     await until(() => page.workers().length === 0, 'the worker still runs');
 
-    await chooseTable(page, join(TOP, 'tests/batch/program/tables/utf8-bom.csv'));
+    await chooseTable(page, join(TOP, 'tests/cli/tables/utf8-bom.csv'));
     const next = await outcome(page);
     assert.equal(next.refused, false);
     const result = await download(page, folder);
-    assert.ok(result.bytes.equals(await readFile(join(TOP, 'tests/batch/program/tables/utf8_bom.expected'))));
+    assert.ok(result.bytes.equals(await readFile(join(TOP, 'tests/cli/tables/utf8_bom.expected'))));
   });
 });
 
@@ -242,13 +242,13 @@ describe('a second table', () => {
       timeout: 60000,
       polling: 50,
     });
-    await dropTable(page, join(TOP, 'tests/batch/program/tables/gbk-ascii-header.csv'));
+    await dropTable(page, join(TOP, 'tests/cli/tables/gbk-ascii-header.csv'));
     const shown = await outcome(page);
     assert.equal(shown.refused, false);
     assert.equal(await page.$eval('#outcome-title', (element) => element.textContent), 'gbk-ascii-header.csv 的计算结果');
     const result = await download(page, folder);
     assert.equal(result.name, 'gbk-ascii-header-计算结果.csv');
-    assert.ok(result.bytes.equals(await readFile(join(TOP, 'tests/batch/program/tables/gbk_ascii_header.expected'))));
+    assert.ok(result.bytes.equals(await readFile(join(TOP, 'tests/cli/tables/gbk_ascii_header.expected'))));
     await until(() => page.workers().length === 0, 'a worker still runs');
   });
 });

@@ -49,12 +49,12 @@ export function batchPagePerTest() {
 // The tables whose results quenlor-batch is held to, with the options it is run with; those run
 // with its default options (a number of threads changes nothing) are what the page must give.
 export function commandLineCases() {
-  const program = `import json, sys; sys.path.insert(0, 'tests/batch/program'); import cases
+  const program = `import json, sys; sys.path.insert(0, 'tests/cli'); import cases
 print(json.dumps(cases.CASES + cases.GB18030_CASES))`;
   const cases = JSON.parse(execFileSync('python3', ['-c', program], { cwd: TOP, encoding: 'utf8' }));
   return cases
     .map(([name, table, options, status]) => ({ name, table: join(TOP, table), options, status }))
-    .map((c) => ({ ...c, expected: join(TOP, `tests/batch/program/tables/${c.name}.expected`) }))
+    .map((c) => ({ ...c, expected: join(TOP, `tests/cli/tables/${c.name}.expected`) }))
     .filter(({ options }) => options.every((option, i) => (i % 2 === 0 ? option === '-j' : /^\d+$/.test(option))));
 }
 

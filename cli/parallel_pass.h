@@ -1,0 +1,32 @@
+#pragma once
+
+// A table passed through on several threads: one reads it and takes it in, `workers` write its
+// rows a piece each, and the caller's thread writes the pieces in the table's order. A fixed
+// number of pieces goes round, each with its records and its result, and their memory is used
+// again: what the pass holds does not grow with the table. The result's bytes are those of a
+// pass on one thread.
+
+#include <cstdint>
+#include <functional>
+
+#include "cli/files.h"
+#include "tables/legacy_codec.h"
+#include "tables/table_intake.h"
+
+namespace cli {
+
+struct PassCounts {
+  std::uint64_t rows = 0;
+  std::uint64_t rows_with_reports = 0;
+};
+
+// Told of the rows written and the bytes read so far, after each piece.
+using ProgressReport = std::function<void(std::uint64_t rows, std::uint64_t bytes_read)>;
+
+// Reads input through intake (which may have been fed already) and writes the result to
+// output. Throws tables::TableError for a table that cannot be read or written and IoError for
+// a file, as they come in the table's order: output then holds the rows before the fault.
+PassCounts PassInParallel(InputFile& input, tables::TableIntake& intake, OutputFile& output, unsigned workers,
+                          const tables::CodecFactory& codecs, const ProgressReport& progress);
+
+}  // namespace cli

@@ -1,0 +1,78 @@
+#include "cli/program.h"
+
+#include <memory>
+#include <string>
+
+#include "calc/errors.h"
+#include "cli/file_pass.h"
+#include "cli/files.h"
+#include "cli/platform_codec.h"
+#include "cli/progress_line.h"
+#include "tables/columns.h"
+#include "tables/table_error.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kNoReport = 0;
+constexpr int kSomeReports = 1;
+constexpr int kFailed = 2;
+
+void Say(const std::string& message) { WriteStandardError("quenlor-batch: " + message + "\n"); }
+
+}  // namespace
+
+int BatchMain(const std::vector<Argument>& arguments) {
+  Options options;
+  try {
+    options = ParseCommandLine(arguments);
+  } catch (const UsageError& error) {
+    Say(error.what());
+    return kFailed;
+  }
+  try {
+    if (options.action == Options::Action::kHelp) {
+      WriteStandardOutput(HelpText());
+      return kNoReport;
+    }
+    if (options.action == Options::Action::kVersion) {
+      WriteStandardOutput(VersionText());
+      return kNoReport;
+    }
+  } catch (const IoError& error) {
+    Say(error.what());
+    return kFailed;
+  }
+
+  const std::string input_name = options.ReadsStandardInput() ? "standard input" : options.input.text;
+  PassCounts result;
+  try {
+    const std::unique_ptr<InputFile> input = InputFile::Open(options.input);
+    const std::unique_ptr<OutputFile> output =
+        options.output ? CreateOutputFile(*options.output, input->Id()) : OpenStandardOutput(input->Id());
+    ProgressLine progress(!options.quiet && StandardErrorIsTerminal(), input->Size());
+    try {
+      result = PassTable(*input, *output, options, PlatformCodecs(),
+                         [&](std::uint64_t rows, std::uint64_t bytes) { progress.Update(rows, bytes); });
+      output->Commit();
+    } catch (...) {
+      progress.Clear();
+      throw;
+    }
+  } catch (const IoError& error) {
+    Say(error.what());
+    return kFailed;
+  } catch (...) {
+    Say(tables::FailureMessage(input_name, std::current_exception()));
+    return kFailed;
+  }
+  if (result.rows_with_reports == 0) return kNoReport;
+  if (!options.quiet) {
+    Say(std::to_string(result.rows_with_reports) + " of " + std::to_string(result.rows) +
+        " rows reported errors; their reports are in the column " + calc::ToUtf8(tables::kReportsHeading));
+  }
+  return kSomeReports;
+}
+
+}  // namespace cli

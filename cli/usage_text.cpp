@@ -1,0 +1,85 @@
+#include <string>
+
+#include "cli/command_line.h"
+
+namespace cli {
+
+std::string HelpText() {
+  return R"(Usage: quenlor-batch [OPTION]... INPUT [-o OUTPUT]
+Runs every row of a table of taxpayers through the calculator of the Quenlor
+window: the 2011 income tax on income from business operations and from
+contracting, worked backwards from the tax paid and due. INPUT is a CSV or
+tab-separated table with a header row, or - for standard input; the result
+table goes to standard output, or to OUTPUT.
+
+What a row means:
+  Each data row is a fresh window. Its cells for fields 1, 2, 5, 6 and 8 are
+  entered in that order, each as one user edit with the cell's text, as a
+  paste over the box's whole text: no key filter, the text up to its first
+  line break, at most 32767 characters. A missing column or an empty cell
+  leaves its field at the default (field 5: 42000.00). The row's result is the
+  nine texts the window then shows, and the text of every error box it would
+  have shown, in order, separated by a space:
+    '1,000.00' is not a valid floating point value.
+
+Columns:
+  The header names each input column by the window's caption, with or without
+  its number and ".", its colon and the blanks around it ("1.已纳税款：",
+  "1.已纳税款" and "已纳税款" all name field 1), by the field's number ("1"),
+  or by an English name:
+    1  已纳税款  tax_paid           tax already paid
+    2  应补税款  tax_due            tax still due
+    5  税前扣除  pretax_deduction   pre-tax deduction
+    6  其它扣除  other_deductions   other deductions
+    8  免税收入  exempt_income      tax-exempt income
+  and the results 3 应纳税款 tax_payable, 4 应税所得 taxable_income, 7
+  含税收入 tax_inclusive_income, 9 收入合计 total_income. Every input column
+  is kept, unchanged and in its place, a client's name or number too; a column
+  named for a result field is kept and not read. After them come the nine
+  fields under "1.已纳税款" ... "9.收入合计", and "错误信息", the row's
+  reports, empty when there were none. Two columns of one field, or no input
+  field at all, is an error.
+
+Formats:
+  CSV as RFC 4180 (quotes, doubled quotes, line breaks in quoted cells; CRLF,
+  LF or CR line ends) or tab-separated text quoted the same way, by the
+  extension (.csv; .tsv, .tab) or else by the first line. UTF-8 with or
+  without a byte-order mark, UTF-16 with one, GB18030 or GBK: by the mark, or
+  else ASCII, then UTF-8 where the first 64 KiB beyond ASCII are UTF-8, else
+  GB18030. The result has the input's delimiter, encoding, mark and line ends
+  unless an option says otherwise; that of a table that is ASCII through its
+  first MiB is UTF-8.
+
+Options:
+  -o, --output=FILE          write to a new file beside FILE, renamed over
+                             FILE when every row is written: FILE is complete
+                             or untouched; FILE may not be INPUT
+  -j, --jobs=N               compute on N threads (default: one per
+                             processor); the rows are written in the input's
+                             order
+  -q, --quiet                no progress line (shown only where standard error
+                             is a terminal), no count of rows with reports
+      --input-encoding=NAME  utf-8, utf-16le, utf-16be, gb18030 or gbk
+      --input-format=FORMAT  csv or tsv
+      --output-encoding=NAME the result's encoding
+      --output-format=FORMAT the result's delimiter
+      --bom, --no-bom        a byte-order mark on a UTF-8 or UTF-16 result, or
+                             none (default: the input's; UTF-16 made from
+                             another encoding has one)
+      --line-ends=END        crlf, lf or cr (default: the input's; lf where it
+                             has none)
+  -h, --help                 this text
+      --version              the version
+
+Exit status:
+  0  no row reported an error
+  1  some rows reported one; every row is still written
+  2  the table could not be read or written, or the command line is wrong;
+     nothing is written to OUTPUT (standard output has the rows before the
+     fault)
+)";
+}
+
+std::string VersionText() { return "quenlor-batch " QUENLOR_VERSION "\n"; }
+
+}  // namespace cli

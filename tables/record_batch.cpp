@@ -1,0 +1,23 @@
+#include "tables/record_batch.h"
+
+namespace tables {
+
+std::u16string_view CellValue(std::u16string_view raw, std::u16string& scratch) {
+  if (raw.empty() || raw.front() != u'"') return raw;
+  scratch.clear();
+  std::size_t i = 1;
+  for (; i < raw.size(); ++i) {
+    if (raw[i] != u'"') {
+      scratch += raw[i];
+    } else if (i + 1 < raw.size() && raw[i + 1] == u'"') {
+      scratch += u'"';
+      ++i;
+    } else {
+      break;
+    }
+  }
+  if (i + 1 < raw.size()) scratch.append(raw.substr(i + 1));
+  return scratch;
+}
+
+}  // namespace tables

@@ -1,0 +1,46 @@
+#pragma once
+
+// Records of a table as the splitter leaves them: the text of each record as it stood in the
+// file, without its line end, with the place of every cell in it, quotes and all. A batch
+// holds many records in one string, so that it moves between threads as one piece.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tables {
+
+struct CellSpan {
+  std::uint32_t begin, end;  // in the batch's text
+};
+
+struct RecordSpan {
+  std::uint32_t first_cell, cell_count;  // in the batch's cells; a record has one cell at least
+  std::int64_t line;                     // where the record starts, from 1
+};
+
+struct RecordBatch {
+  std::u16string text;
+  std::vector<CellSpan> cells;
+  std::vector<RecordSpan> records;
+
+  void Clear() {
+    text.clear();
+    cells.clear();
+    records.clear();
+  }
+  std::u16string_view Raw(const CellSpan& cell) const {
+    return std::u16string_view(text).substr(cell.begin, cell.end - cell.begin);
+  }
+  std::u16string_view Raw(const RecordSpan& record, std::size_t cell) const {
+    return Raw(cells[record.first_cell + cell]);
+  }
+};
+
+// A cell's text: a quoted cell without its quotes and with each doubled quote made one, and
+// whatever followed its closing quote kept as it stands, as spreadsheets read it; any other
+// cell as it is. Uses scratch where the text has to be rebuilt.
+std::u16string_view CellValue(std::u16string_view raw, std::u16string& scratch);
+
+}  // namespace tables

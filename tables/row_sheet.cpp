@@ -1,0 +1,35 @@
+#include "tables/row_sheet.h"
+
+#include "ui/form/edit_rules.h"
+#include "ui/form/error_text.h"
+
+namespace tables {
+
+std::u16string_view PastedIntoBox(std::u16string_view cell) {
+  std::u16string_view pasted = ui::form::PastedText(cell);
+  constexpr auto kLimit = static_cast<std::size_t>(ui::form::kMaxTextLength);
+  if (pasted.size() > kLimit) {
+    const bool splits_pair = pasted[kLimit - 1] >= 0xD800 && pasted[kLimit - 1] <= 0xDBFF;
+    pasted = pasted.substr(0, splits_pair ? kLimit - 1 : kLimit);
+  }
+  return pasted;
+}
+
+RowSheet::RowSheet(const InputCells& cells) {
+  sheet_.OnError = [this](const calc::CalcError& error) {
+    reports_.push_back(ui::form::DescribeError(error).text);
+  };
+  for (std::size_t i = 0; i < kInputFields.size(); ++i) {
+    if (cells[i].empty()) continue;
+    sheet_.UserEdit(kInputFields[i], std::u16string(PastedIntoBox(cells[i])));
+  }
+}
+
+void RowSheet::AppendReports(std::u16string& out) const {
+  for (std::size_t i = 0; i < reports_.size(); ++i) {
+    if (i > 0) out += u' ';
+    out += reports_[i];
+  }
+}
+
+}  // namespace tables

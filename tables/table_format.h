@@ -1,0 +1,42 @@
+#pragma once
+
+// The forms a table comes in and goes out in: its encoding, whether it starts with a byte-order
+// mark, the character between its cells, and the line end between its records.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tables {
+
+enum class Encoding {
+  kUtf8,
+  kUtf16Le,
+  kUtf16Be,
+  kGb18030,  // what a spreadsheet on a Chinese Windows calls ANSI, a superset of GBK
+  kGbk,
+};
+
+// "utf-8", "utf-16le", "utf-16be", "gb18030", "gbk": the names the options take.
+std::string_view EncodingName(Encoding encoding);
+// The encoding of one of those names, compared without case ("UTF8" and "cp936" too); none for
+// any other name.
+std::optional<Encoding> EncodingNamed(std::string_view name);
+// Whether the platform's converter, not this tier, decodes and encodes it.
+bool IsLegacy(Encoding encoding);
+
+enum class Delimiter { kComma, kTab };
+char16_t DelimiterChar(Delimiter delimiter);
+// "csv" or "tsv".
+std::string_view DelimiterName(Delimiter delimiter);
+std::optional<Delimiter> DelimiterNamed(std::string_view name);
+// The delimiter a file's name implies: ".csv" a comma, ".tsv" and ".tab" a tab, compared
+// without case; none for another or no extension (".txt", which spreadsheets write both ways).
+std::optional<Delimiter> DelimiterOfFileName(std::string_view file_name);
+
+enum class LineEnd { kCrLf, kLf, kCr };
+std::u16string_view LineEndText(LineEnd line_end);
+std::string_view LineEndName(LineEnd line_end);  // "crlf", "lf", "cr"
+std::optional<LineEnd> LineEndNamed(std::string_view name);
+
+}  // namespace tables

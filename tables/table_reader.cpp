@@ -1,0 +1,23 @@
+#include "tables/table_reader.h"
+
+#include <utility>
+
+namespace tables {
+
+TableReader::TableReader(const ReadChoices& options, CodecFactory codecs)
+    : decoder_(options.encoding, std::move(codecs)), splitter_(options.delimiter) {}
+
+void TableReader::Feed(std::string_view bytes, RecordBatch& into) {
+  text_.clear();
+  decoder_.Decode(bytes, text_);
+  splitter_.Split(text_, into);
+}
+
+void TableReader::Finish(RecordBatch& into) {
+  text_.clear();
+  decoder_.Finish(text_);
+  splitter_.Split(text_, into);
+  splitter_.Finish(into);
+}
+
+}  // namespace tables

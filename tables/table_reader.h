@@ -1,0 +1,41 @@
+#pragma once
+
+// A table's bytes in, its records out, as the bytes arrive: the decoder and the splitter
+// together. The caller reads the file; this has no file of its own.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "tables/record_batch.h"
+#include "tables/record_splitter.h"
+#include "tables/text_decoder.h"
+
+namespace tables {
+
+struct ReadChoices {
+  std::optional<Encoding> encoding;    // none: found from the bytes
+  std::optional<Delimiter> delimiter;  // none: found from the first line
+};
+
+class TableReader {
+ public:
+  TableReader(const ReadChoices& options, CodecFactory codecs);
+
+  // Appends the records that the bytes complete to into. Throws TableError.
+  void Feed(std::string_view bytes, RecordBatch& into);
+  // The bytes have ended: appends the last record. Throws TableError.
+  void Finish(RecordBatch& into);
+
+  std::optional<Encoding> EncodingFound() const { return decoder_.Detected(); }
+  bool HadBom() const { return decoder_.HadBom(); }
+  std::optional<Delimiter> DelimiterFound() const { return splitter_.DelimiterFound(); }
+  std::optional<LineEnd> FirstLineEnd() const { return splitter_.FirstLineEnd(); }
+
+ private:
+  TextDecoder decoder_;
+  RecordSplitter splitter_;
+  std::u16string text_;
+};
+
+}  // namespace tables

@@ -1,0 +1,87 @@
+#pragma once
+
+// The result table: every input column kept in its place (the cells as they stood in the file
+// where the delimiter stays the same, else their texts quoted anew), a short row filled up with
+// empty cells to the header's width, then the nine fields under "1.已纳税款" … "9.收入合计" and
+// the column of the row's reports, their texts one after another, separated by a space.
+// Cells are quoted where they hold the delimiter, a quote or a line break.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tables/columns.h"
+#include "tables/record_batch.h"
+#include "tables/table_error.h"
+#include "tables/text_encoder.h"
+
+namespace tables {
+
+class RowSheet;
+
+struct WriteFormat {
+  Encoding encoding = Encoding::kUtf8;
+  bool bom = false;  // for UTF-8 and UTF-16 only
+  Delimiter delimiter = Delimiter::kComma;
+  LineEnd line_end = LineEnd::kLf;
+};
+
+// What a batch of records gave.
+struct PieceOutput {
+  std::string bytes;
+  std::size_t rows = 0;               // written
+  std::size_t rows_with_reports = 0;  // of them
+  std::optional<TableError> error;    // the record that could not be written, after those before it
+};
+
+// Sees each row as the writer runs it: its record and what the window then showed.
+class RowObserver {
+ public:
+  virtual void Row(const RecordBatch& batch, const RecordSpan& record, const RowSheet& run) = 0;
+
+ protected:
+  ~RowObserver() = default;
+};
+
+// Appends the cell to out, quoted where it must be.
+void AppendCell(std::u16string_view text, Delimiter delimiter, std::u16string& out);
+
+class TableWriter {
+ public:
+  // Throws TableError where the output encoding has no converter.
+  TableWriter(const ColumnPlan& plan, Delimiter read_with, const WriteFormat& format,
+              const CodecFactory& codecs);
+
+  // The header line, after the byte-order mark where the format has one. Throws TableError.
+  std::string Header(const RecordBatch& batch, const RecordSpan& header);
+  // The result rows of the batch's records from `first` on, in place of what `into` held (its
+  // memory is used again). A record wider than the header, or a text the encoding cannot hold,
+  // ends the output there, with the error.
+  void Rows(const RecordBatch& batch, std::size_t first, PieceOutput& into);
+  PieceOutput Rows(const RecordBatch& batch, std::size_t first) {
+    PieceOutput output;
+    Rows(batch, first, output);
+    return output;
+  }
+  // The observer of the rows from now on; null for none.
+  void SetObserver(RowObserver* observer) { observer_ = observer; }
+
+ private:
+  void AppendInputCells(const RecordBatch& batch, const RecordSpan& record);
+  // Gives whether the row reported an error.
+  bool AppendRow(const RecordBatch& batch, const RecordSpan& record);
+  void EndLine(std::string& out, std::int64_t line);
+
+  ColumnPlan plan_;
+  Delimiter read_with_;
+  WriteFormat format_;
+  TextEncoder encoder_;
+  std::u16string line_;
+  std::u16string scratch_;
+  std::u16string reports_;
+  std::array<std::u16string, kInputFields.size()> unquoted_;
+  RowObserver* observer_ = nullptr;
+};
+
+}  // namespace tables

@@ -1,0 +1,56 @@
+#pragma once
+
+// A table's bytes turned into UTF-16 as they arrive, in pieces of any size. The encoding is
+// the one named, or found: a byte-order mark names UTF-8 or UTF-16; without one, ASCII is
+// taken as it comes, and at the first byte beyond it the next 64 KiB decide: UTF-8 where they
+// are well-formed UTF-8, else GB18030 where the platform's converter reads them, else the
+// table is no text. A mark of the named encoding is skipped; any other is text.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tables/legacy_codec.h"
+#include "tables/table_format.h"
+
+namespace tables {
+
+class TextDecoder {
+ public:
+  static constexpr std::size_t kLookahead = 64 * 1024;
+
+  TextDecoder(std::optional<Encoding> named, CodecFactory codecs);
+
+  // Appends the text of the next bytes to out. Throws TableError with the offset of the first
+  // byte that is no text in the encoding.
+  void Decode(std::string_view bytes, std::u16string& out);
+  // The bytes have ended: appends what was held back; a character cut off by the end, or a
+  // table that is too short to tell, fails as above.
+  void Finish(std::u16string& out);
+
+  // The encoding, once known; none while a table without a mark has shown only ASCII.
+  std::optional<Encoding> Detected() const { return encoding_; }
+  bool HadBom() const { return had_bom_; }
+
+ private:
+  enum class State { kStart, kAscii, kDeciding, kDecoding };
+
+  void Take(std::string_view bytes, bool at_end, std::u16string& out);
+  std::size_t Process(std::string_view input, bool at_end, std::u16string& out);
+  void Decide(std::string_view lookahead, bool final, std::int64_t at);
+  std::unique_ptr<LegacyCodec> CodecFor(Encoding encoding) const;
+
+  CodecFactory codecs_;
+  State state_ = State::kStart;
+  std::optional<Encoding> named_;
+  std::optional<Encoding> encoding_;
+  std::unique_ptr<LegacyCodec> codec_;
+  bool had_bom_ = false;
+  std::string pending_;      // bytes held back: a cut character, the start, the lookahead
+  std::int64_t offset_ = 0;  // of pending_'s first byte in the table
+};
+
+}  // namespace tables

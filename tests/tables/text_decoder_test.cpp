@@ -1,0 +1,196 @@
+// A table's bytes to text: the byte-order marks, the encoding found from the bytes (ASCII,
+// then UTF-8 or the platform's GB18030, here a stand-in), the encoding named, strict UTF-8 and
+// UTF-16, and the offset of the first byte that is no text; whole and in pieces.
+#include "tables/text_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tables/table_error.h"
+#include "tables/unicode_text.h"
+#include "tests/tables/tables_test_support.h"
+#include "tests/test_support.h"
+
+namespace {
+
+using namespace std::string_literals;
+using tables::Encoding;
+using tables::TextDecoder;
+using tables_test::StandInCodec;
+using tables_test::StandInCodecs;
+
+constexpr std::size_t kPieces[] = {1, 2, 3, 5, 1 << 20};
+
+// The text of the bytes, decoded in pieces.
+std::u16string Decode(TextDecoder& decoder, std::string_view bytes, std::size_t piece) {
+  std::u16string text;
+  for (std::size_t at = 0; at < bytes.size(); at += piece) decoder.Decode(bytes.substr(at, piece), text);
+  decoder.Finish(text);
+  return text;
+}
+
+std::string Utf16Le(std::u16string_view text) {
+  std::string bytes;
+  tables::EncodeUtf16(text, false, bytes);
+  return bytes;
+}
+
+std::string Utf16Be(std::u16string_view text) {
+  std::string bytes;
+  tables::EncodeUtf16(text, true, bytes);
+  return bytes;
+}
+
+const std::u16string kHeader = test::U16("姓名,已纳税款\n张三,1000\n");
+const std::string kStandIn = "a," + StandInCodec::BytesOf(0x4E01) + StandInCodec::BytesOf(0x5000) + "\n";
+
+struct DecodeCase {
+  const char* name;
+  std::string bytes;
+  std::u16string text;
+  std::optional<Encoding> encoding;
+  bool bom;
+  std::optional<Encoding> named = std::nullopt;
+};
+
+std::ostream& operator<<(std::ostream& out, const DecodeCase& c) { return out << c.name; }
+
+class Decoding : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decoding, GivesTheTextAndTheEncodingWhateverThePieces) {
+  const DecodeCase& c = GetParam();
+  for (std::size_t piece : kPieces) {
+    TextDecoder decoder(c.named, StandInCodecs());
+    EXPECT_EQ(test::Quoted(c.text), test::Quoted(Decode(decoder, c.bytes, piece))) << "pieces of " << piece;
+    EXPECT_EQ(c.encoding, decoder.Detected()) << "pieces of " << piece;
+    EXPECT_EQ(c.bom, decoder.HadBom()) << "pieces of " << piece;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, Decoding,
+    ::testing::Values(
+        DecodeCase{"ascii_stays_undecided", "a,b\n1,2\n", u"a,b\n1,2\n", std::nullopt, false},
+        DecodeCase{"empty", "", u"", std::nullopt, false},
+        DecodeCase{"utf8_without_mark", "姓名,已纳税款\n张三,1000\n", kHeader, Encoding::kUtf8, false},
+        DecodeCase{"utf8_with_mark", "\xEF\xBB\xBF姓名,已纳税款\n张三,1000\n", kHeader, Encoding::kUtf8,
+                   true},
+        DecodeCase{"utf8_mark_only", "\xEF\xBB\xBF", u"", Encoding::kUtf8, true},
+        DecodeCase{"utf16le_with_mark", "\xFF\xFE" + Utf16Le(kHeader), kHeader, Encoding::kUtf16Le, true},
+        DecodeCase{"utf16be_with_mark", "\xFE\xFF" + Utf16Be(kHeader), kHeader, Encoding::kUtf16Be, true},
+        DecodeCase{"utf16_pair", "\xFF\xFE" + Utf16Le(u"a\U0001F600b"), u"a\U0001F600b", Encoding::kUtf16Le,
+                   true},
+        DecodeCase{"utf8_four_bytes", "a\xF0\x9F\x98\x80", u"a\U0001F600", Encoding::kUtf8, false},
+        DecodeCase{"stand_in_found", kStandIn, u"a,\u4E01\u5000\n", Encoding::kGb18030, false},
+        DecodeCase{"stand_in_named", kStandIn, u"a,\u4E01\u5000\n", Encoding::kGbk, false, Encoding::kGbk},
+        DecodeCase{"named_utf16_mark_skipped", "\xFF\xFE" + Utf16Le(u"x"), u"x", Encoding::kUtf16Le, true,
+                   Encoding::kUtf16Le},
+        DecodeCase{"named_utf8_with_its_mark", "\xEF\xBB\xBFx", u"x", Encoding::kUtf8, true, Encoding::kUtf8},
+        DecodeCase{"named_utf16_keeps_a_utf8_mark_as_text", "\xEF\xBB\xBF\x78", u"\xBBEF\x78BF",
+                   Encoding::kUtf16Le, false, Encoding::kUtf16Le},
+        DecodeCase{"nul_bytes", std::string("a\0b\n", 4), std::u16string(u"a\0b\n", 4), std::nullopt, false},
+        DecodeCase{"utf8_mark_later_is_text", "a\xEF\xBB\xBF", u"a\uFEFF", Encoding::kUtf8, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FaultCase {
+  const char* name;
+  std::string bytes;
+  std::int64_t offset;
+  const char* message_part;
+  std::optional<Encoding> named = std::nullopt;
+};
+
+std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.name; }
+
+class DecodingFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(DecodingFault, NamesTheOffsetOfTheFirstByteThatIsNoText) {
+  const FaultCase& c = GetParam();
+  for (std::size_t piece : kPieces) {
+    TextDecoder decoder(c.named, StandInCodecs());
+    try {
+      Decode(decoder, c.bytes, piece);
+      ADD_FAILURE() << "decoded without an error, pieces of " << piece;
+    } catch (const tables::TableError& error) {
+      EXPECT_EQ(c.offset, error.Where().byte) << "pieces of " << piece << ": " << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.message_part), std::string::npos) << error.what();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, DecodingFault,
+    ::testing::Values(
+        FaultCase{"no_text_in_either", "name,x\n\xFF\xFE,1\n", 7, "0xFF is not UTF-8 text, nor GB18030"},
+        FaultCase{"utf8_then_invalid", "é\n" + std::string(70000, 'x') + "\xC0\xAF", 70003, "not UTF-8 text"},
+        FaultCase{"overlong_named", "ab\xC0\xAF", 2, "0xC0 is not UTF-8", Encoding::kUtf8},
+        FaultCase{"surrogate_in_utf8_named", "ab\xED\xA0\x80", 2, "0xED is not UTF-8", Encoding::kUtf8},
+        FaultCase{"beyond_unicode_named", "\xF4\x90\x80\x80", 0, "0xF4 is not UTF-8", Encoding::kUtf8},
+        FaultCase{"cut_at_the_end_named", "ab\xE5\xB7", 2, "ends inside a character", Encoding::kUtf8},
+        FaultCase{"cut_at_the_end_found", "ab\xE5", 2, "is not UTF-8 text, nor GB18030"},
+        FaultCase{"odd_utf16",
+                  "\xFF\xFE"
+                  "a\0b"s,
+                  4, "ends inside a character"},
+        FaultCase{"lone_low_surrogate",
+                  "\xFF\xFE"
+                  "a\0\x00\xDC"s,
+                  4, "unit 0xDC00 is half a surrogate pair"},
+        FaultCase{"lone_high_surrogate",
+                  "\xFE\xFF"
+                  "\xD8\x00\x00\x61"s,
+                  2, "unit 0xD800 is half a surrogate pair"},
+        FaultCase{"stand_in_then_no_text", kStandIn + "\x80", static_cast<std::int64_t>(kStandIn.size()),
+                  "not GB18030 text"},
+        FaultCase{"named_stand_in", "ab\xFF", 2, "not GBK text", Encoding::kGbk}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Decoding, TheBytesBeyondASCIIAreJudgedOnTheNext64KiBAtMost) {
+  // Well-formed UTF-8 through the lookahead, the stand-in's bytes after it: UTF-8 is chosen,
+  // and the later bytes fail as UTF-8.
+  const std::string lookahead = "é" + std::string(TextDecoder::kLookahead, 'y');
+  TextDecoder decoder(std::nullopt, StandInCodecs());
+  std::u16string text;
+  decoder.Decode(lookahead, text);
+  EXPECT_EQ(Encoding::kUtf8, decoder.Detected());
+  EXPECT_THROW(decoder.Decode(StandInCodec::BytesOf(0x4E01), text), tables::TableError);
+}
+
+TEST(Decoding, WithoutAConverterAGb18030TableIsNoText) {
+  TextDecoder decoder(std::nullopt, nullptr);
+  std::u16string text;
+  try {
+    Decode(decoder, kStandIn, 1 << 20);
+    ADD_FAILURE() << "decoded";
+  } catch (const tables::TableError& error) {
+    EXPECT_EQ(2, error.Where().byte) << error.what();
+  }
+  TextDecoder named(Encoding::kGb18030, nullptr);
+  EXPECT_THROW(Decode(named, "a", 1), tables::TableError);
+}
+
+TEST(UnicodeText, EncodesWhatItDecodes) {
+  const std::u16string text = test::U16("a,已纳税款 \u00e9\U0001F600\r\n") + std::u16string(1, u'\0');
+  for (bool big_endian : {false, true}) {
+    std::string bytes;
+    tables::EncodeUtf16(text, big_endian, bytes);
+    std::u16string back;
+    const tables::Decoded decoded = tables::DecodeUtf16(bytes, big_endian, back);
+    EXPECT_FALSE(decoded.invalid);
+    EXPECT_EQ(bytes.size(), decoded.consumed);
+    EXPECT_EQ(text, back);
+  }
+  std::string utf8;
+  tables::EncodeUtf8(text, utf8);
+  EXPECT_EQ(calc::ToUtf8(text), utf8);
+  std::u16string back;
+  tables::DecodeUtf8(utf8, back);
+  EXPECT_EQ(text, back);
+  // Unpaired surrogates, which no decoded text holds, are written as U+FFFD.
+  std::string lone;
+  tables::EncodeUtf8(std::u16string(1, static_cast<char16_t>(0xD800)), lone);
+  EXPECT_EQ("\xEF\xBF\xBD", lone);
+}
+
+}  // namespace
