@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace calc {
+#include "calc/unicode_text.h"  // ToUtf8, the form of the messages' what()
 
-// A text as UTF-8, each surrogate pair as its one character and a lone surrogate as U+FFFD:
-// the form of the messages' what().
-std::string ToUtf8(std::u16string_view text);
+namespace calc {
 
 // The failures of the calculation. The application shows the class name and the message of
 // each; both are fixed texts except for the conversion error, which quotes the whole text it

@@ -4,28 +4,17 @@
 #include <string>
 
 #include "cli/files.h"
+#include "tables/progress_estimate.h"
 
 namespace cli {
 
 namespace {
 
-// 1234567 as "1,234,567".
-std::string Grouped(std::uint64_t value) {
-  const std::string digits = std::to_string(value);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
-std::string Duration(double seconds) {
-  const auto whole = static_cast<std::uint64_t>(seconds + 0.5);
-  if (whole < 60) return std::to_string(whole) + " s";
+std::string Duration(std::uint64_t seconds) {
+  if (seconds < 60) return std::to_string(seconds) + " s";
   char text[32];
-  std::snprintf(text, sizeof text, "%llu min %02llu s", static_cast<unsigned long long>(whole / 60),
-                static_cast<unsigned long long>(whole % 60));
+  std::snprintf(text, sizeof text, "%llu min %02llu s", static_cast<unsigned long long>(seconds / 60),
+                static_cast<unsigned long long>(seconds % 60));
   return text;
 }
 
@@ -37,16 +26,14 @@ ProgressLine::ProgressLine(bool shown, std::optional<std::uint64_t> table_bytes)
 void ProgressLine::Update(std::uint64_t rows, std::uint64_t bytes_read) {
   if (!shown_) return;
   const Clock::time_point now = Clock::now();
-  if (now - last_drawn_ < std::chrono::milliseconds(250)) return;
+  if (now - last_drawn_ < std::chrono::milliseconds(tables::kProgressRedrawMs)) return;
   last_drawn_ = now;
-  const double seconds = std::chrono::duration<double>(now - start_).count();
-  std::string line = "quenlor-batch: " + Grouped(rows) + " rows";
-  if (seconds > 0.05) line += ", " + Grouped(static_cast<std::uint64_t>(rows / seconds)) + " rows/s";
-  if (table_bytes_ && *table_bytes_ > 0) {
-    const double share = static_cast<double>(bytes_read) / static_cast<double>(*table_bytes_);
-    line += ", " + std::to_string(static_cast<int>(share * 100)) + "% of the table";
-    if (share > 0.001 && seconds > 0.5) line += ", " + Duration(seconds * (1 - share) / share) + " left";
-  }
+  const tables::ProgressEstimate estimate = tables::EstimateProgress(
+      rows, bytes_read, table_bytes_, std::chrono::duration<double>(now - start_).count());
+  std::string line = "quenlor-batch: " + tables::GroupedDigits(rows) + " rows";
+  if (estimate.rows_per_second) line += ", " + tables::GroupedDigits(*estimate.rows_per_second) + " rows/s";
+  if (estimate.percent_read) line += ", " + std::to_string(*estimate.percent_read) + "% of the table";
+  if (estimate.seconds_left) line += ", " + Duration(*estimate.seconds_left) + " left";
   std::string shown = "\r" + line;
   if (line.size() < drawn_width_) shown += std::string(drawn_width_ - line.size(), ' ');
   drawn_width_ = line.size();

@@ -1,16 +1,22 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/option_lines.h"
+#include "cli/option_table.h"
 
 namespace cli {
 
-std::string HelpText() {
-  return R"(Usage: quenlor-batch [OPTION]... INPUT [-o OUTPUT]
-Runs every row of a table of taxpayers through the calculator of the Quenlor
-window: the 2011 income tax on income from business operations and from
-contracting, worked backwards from the tax paid and due. INPUT is a CSV or
-tab-separated table with a header row, or - for standard input; the result
-table goes to standard output, or to OUTPUT.
+namespace {
+
+// The widest a line of --help is, a Chinese character two columns: a terminal's 80 less a
+// margin.
+constexpr std::size_t kWidth = 78;
+
+constexpr const char* kAbout = R"(Runs every row of a table of taxpayers through the calculator of the Quenlor
+window: the 2011 income tax on income from production and business operations
+and from contracting, worked backwards from the tax already paid and the tax
+still due. INPUT is a CSV or tab-separated table with a header row, or - for
+standard input; the result table goes to standard output, or to OUTPUT.
 
 What a row means:
   Each data row is a fresh window. Its cells for fields 1, 2, 5, 6 and 8 are
@@ -26,7 +32,7 @@ Columns:
   The header names each input column by the window's caption, with or without
   its number and ".", its colon and the blanks around it ("1.已纳税款：",
   "1.已纳税款" and "已纳税款" all name field 1), by the field's number ("1"),
-  or by an English name:
+  or by an English name, in any case:
     1  已纳税款  tax_paid           tax already paid
     2  应补税款  tax_due            tax still due
     5  税前扣除  pretax_deduction   pre-tax deduction
@@ -37,47 +43,39 @@ Columns:
   is kept, unchanged and in its place, a client's name or number too; a column
   named for a result field is kept and not read. After them come the nine
   fields under "1.已纳税款" ... "9.收入合计", and "错误信息", the row's
-  reports, empty when there were none. Two columns of one field, or no input
-  field at all, is an error.
+  reports, empty when there were none. Two columns of one field, a heading
+  whose number and name are of two fields, or no input field at all, is an
+  error; so is a row with more cells than the header. A shorter row is filled
+  up with empty cells.
 
 Formats:
   CSV as RFC 4180 (quotes, doubled quotes, line breaks in quoted cells; CRLF,
   LF or CR line ends) or tab-separated text quoted the same way, by the
   extension (.csv; .tsv, .tab) or else by the first line. UTF-8 with or
-  without a byte-order mark, UTF-16 with one, GB18030 or GBK: by the mark, or
-  else ASCII, then UTF-8 where the first 64 KiB beyond ASCII are UTF-8, else
-  GB18030. The result has the input's delimiter, encoding, mark and line ends
-  unless an option says otherwise; that of a table that is ASCII through its
-  first MiB is UTF-8.
+  without a byte-order mark, UTF-16 with one, GB18030 or GBK, as a spreadsheet
+  writes them: by the mark, or else ASCII, then UTF-8 where the first 64 KiB
+  beyond ASCII are UTF-8, else GB18030. The result has the input's delimiter,
+  encoding, mark and line ends unless an option says otherwise; that of a
+  table that is ASCII through its first MiB is UTF-8.
 
-Options:
-  -o, --output=FILE          write to a new file beside FILE, renamed over
-                             FILE when every row is written: FILE is complete
-                             or untouched; FILE may not be INPUT
-  -j, --jobs=N               compute on N threads (default: one per
-                             processor); the rows are written in the input's
-                             order
-  -q, --quiet                no progress line (shown only where standard error
-                             is a terminal), no count of rows with reports
-      --input-encoding=NAME  utf-8, utf-16le, utf-16be, gb18030 or gbk
-      --input-format=FORMAT  csv or tsv
-      --output-encoding=NAME the result's encoding
-      --output-format=FORMAT the result's delimiter
-      --bom, --no-bom        a byte-order mark on a UTF-8 or UTF-16 result, or
-                             none (default: the input's; UTF-16 made from
-                             another encoding has one)
-      --line-ends=END        crlf, lf or cr (default: the input's; lf where it
-                             has none)
-  -h, --help                 this text
-      --version              the version
+)";
 
+constexpr const char* kExitStatus = R"(
 Exit status:
   0  no row reported an error
   1  some rows reported one; every row is still written
-  2  the table could not be read or written, or the command line is wrong;
-     nothing is written to OUTPUT (standard output has the rows before the
-     fault)
+  2  the table could not be read or written (a quote left open, bytes that
+     are no text, a full disk), or the command line is wrong; nothing is
+     written to OUTPUT (standard output has the rows before the fault)
+  A message names the file, and the line and column or the byte offset.
 )";
+
+}  // namespace
+
+std::string HelpText() {
+  const std::string usage = "Usage: quenlor-batch [OPTION]... INPUT [-" +
+                            std::string(1, OptionOf(OptionKey::kOutput).letter) + " OUTPUT]\n";
+  return usage + kAbout + "Options:\n" + OptionLines(kWidth) + kExitStatus;
 }
 
 std::string VersionText() { return "quenlor-batch " QUENLOR_VERSION "\n"; }

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "calc/unicode_text.h"
 #include "cli/platform_codec.h"
+#include "tables/gb18030_bytes.h"
 
 namespace cli {
 
@@ -15,21 +17,20 @@ constexpr UINT kGbk = 936;
 constexpr UINT kGb18030 = 54936;
 
 // The code pages 936 and 54936 through the system's own conversion. The calls are given whole
-// characters only: where a character ends is read from its first bytes (one byte below 0x80,
-// four where the second is a digit, as in GB18030, two otherwise), the code page decides the
-// rest.
+// characters only: where a character ends is read from its first bytes (gb18030_bytes.h), the
+// code page decides the rest.
 class CodePageCodec final : public LegacyCodec {
  public:
   explicit CodePageCodec(UINT code_page) : code_page_(code_page) {}
 
   Decoded Decode(std::string_view bytes, std::u16string& out) override {
-    const std::size_t whole = WholeCharacters(bytes);
+    const std::size_t whole = tables::Gb18030WholeCharacters(bytes);
     if (whole == 0) return {0, false};
     if (Append(bytes.substr(0, whole), out)) return {whole, false};
     // Somewhere a byte is no text: find the first such character.
     std::size_t at = 0;
     while (at < whole) {
-      const std::size_t length = CharacterLength(bytes, at);
+      const std::size_t length = tables::Gb18030CharacterLength(bytes, at);
       if (!Append(bytes.substr(at, length), out)) return {at, true};
       at += length;
     }
@@ -40,8 +41,7 @@ class CodePageCodec final : public LegacyCodec {
     if (text.empty()) return kAllEncoded;
     if (AppendEncoded(text, out)) return kAllEncoded;
     for (std::size_t at = 0; at < text.size();) {
-      const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF;
-      const std::size_t length = pair ? 2 : 1;
+      const std::size_t length = calc::UnitsAt(text, at);
       if (!AppendEncoded(text.substr(at, length), out)) return at;
       at += length;
     }
@@ -49,27 +49,6 @@ class CodePageCodec final : public LegacyCodec {
   }
 
  private:
-  static std::size_t CharacterLength(std::string_view bytes, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(bytes[at]);
-    if (lead < 0x81 || lead == 0xFF) return 1;
-    if (at + 1 < bytes.size()) {
-      const auto second = static_cast<unsigned char>(bytes[at + 1]);
-      if (second >= 0x30 && second <= 0x39) return 4;
-    }
-    return 2;
-  }
-
-  // The bytes that form whole characters, from the start.
-  static std::size_t WholeCharacters(std::string_view bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-      const std::size_t length = CharacterLength(bytes, at);
-      if (at + length > bytes.size()) break;
-      at += length;
-    }
-    return at;
-  }
-
   bool Append(std::string_view bytes, std::u16string& out) const {
     const int size = MultiByteToWideChar(code_page_, MB_ERR_INVALID_CHARS, bytes.data(),
                                          static_cast<int>(bytes.size()), nullptr, 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/unicode_text.h"
 #include "tables/table_format.h"
 
 namespace tables {
@@ -19,10 +20,7 @@ class LegacyCodec {
  public:
   virtual ~LegacyCodec() = default;
 
-  struct Decoded {
-    std::size_t consumed;  // bytes decoded, all whole characters
-    bool invalid;          // the byte at `consumed` starts no character of the encoding
-  };
+  using Decoded = calc::Decoded;
   // Appends the characters of bytes to out, as far as they form whole characters. Stops at the
   // first byte that starts no character (invalid), or before a character cut off at the end.
   virtual Decoded Decode(std::string_view bytes, std::u16string& out) = 0;

@@ -67,14 +67,93 @@ void RecordSplitter::TooLong() const {
   throw TableError(place, message);
 }
 
-void RecordSplitter::EndRecord(std::u16string_view text, std::size_t seg_start, std::size_t at,
+namespace {
+
+// Where the run of plain text from text[at] ends: at the first delimiter or line end, or at the
+// piece's end. CR and LF are below every printable unit, so most text costs two comparisons.
+std::size_t PlainRunEnd(std::u16string_view text, std::size_t at, char16_t delimiter) {
+  for (; at < text.size(); ++at) {
+    const char16_t c = text[at];
+    if (c == delimiter || (c <= u'\r' && (c == u'\r' || c == u'\n'))) break;
+  }
+  return at;
+}
+
+}  // namespace
+
+void RecordSplitter::Run(std::u16string_view text, RecordBatch& into) {
+  const char16_t delimiter = DelimiterChar(*delimiter_);
+  std::size_t record_start = 0;  // where the present record's part of this piece starts
+  std::size_t i = 0;
+  if (after_record_cr_ && !text.empty()) i = record_start = PassLineEnd(u'\r', text, 0);
+  while (i < text.size()) {
+    if (state_ == State::kQuoted) {
+      i = RunQuoted(text, i);
+      continue;
+    }
+    if (state_ == State::kUnquoted) {
+      i = PlainRunEnd(text, i, delimiter);
+      if (i == text.size()) break;
+    }
+    // At a cell's start, past a closing quote, or at the end of a plain run.
+    const char16_t c = text[i];
+    if (c == delimiter) {
+      EndCell(pending_.size() + (i - record_start));
+      ++i;
+    } else if (c == u'\r' || c == u'\n') {
+      EndRecord(text, record_start, i, into);
+      i = record_start = EndLine(text, i);
+    } else if (c == u'"') {
+      // Opens a quoted cell at its start; past a closing quote, the second of a doubled quote.
+      if (state_ == State::kCellStart) {
+        quote_line_ = line_;
+        quote_column_ = static_cast<std::int64_t>(consumed_ + i - line_begin_ + 1);
+      }
+      state_ = State::kQuoted;
+      ++i;
+    } else {
+      state_ = State::kUnquoted;
+      ++i;
+    }
+  }
+  pending_.append(text.substr(record_start));
+  if (pending_.size() > kMaxRecordUnits) TooLong();
+  consumed_ += text.size();
+}
+
+// In quotes delimiters and line ends are text, but the lines are still counted, a CR LF as one.
+// Gives the unit past the closing quote, or the piece's end.
+std::size_t RecordSplitter::RunQuoted(std::u16string_view text, std::size_t at) {
+  for (; at < text.size(); ++at) {
+    const char16_t c = text[at];
+    if (c == u'"') {
+      state_ = State::kQuoteSeen;
+      after_cr_ = false;
+      return at + 1;
+    }
+    if (c == u'\r' || (c == u'\n' && !after_cr_)) ++line_;
+    if (c == u'\r' || c == u'\n') line_begin_ = consumed_ + at + 1;
+    after_cr_ = c == u'\r';
+  }
+  return at;
+}
+
+// The cell ends at the delimiter at the record's unit at; the next starts past it.
+void RecordSplitter::EndCell(std::size_t at) {
+  cells_.push_back({cell_start_, static_cast<std::uint32_t>(at)});
+  cell_start_ = static_cast<std::uint32_t>(at + 1);
+  state_ = State::kCellStart;
+}
+
+// The record is what earlier pieces held and text from record_start to at.
+void RecordSplitter::EndRecord(std::u16string_view text, std::size_t record_start, std::size_t at,
                                RecordBatch& into) {
-  const std::size_t length = pending_.size() + (at - seg_start);
+  const std::size_t length = pending_.size() + (at - record_start);
   if (length > kMaxRecordUnits) TooLong();
   cells_.push_back({cell_start_, static_cast<std::uint32_t>(length)});
   const auto base = static_cast<std::uint32_t>(into.text.size());
   into.text.append(pending_);
-  into.text.append(text.substr(seg_start, at - seg_start));
+  into.text.append(text.substr(record_start, at - record_start));
   const auto first_cell = static_cast<std::uint32_t>(into.cells.size());
   for (const CellSpan& cell : cells_) into.cells.push_back({base + cell.begin, base + cell.end});
   into.records.push_back({first_cell, static_cast<std::uint32_t>(cells_.size()), record_line_});
@@ -84,95 +163,32 @@ void RecordSplitter::EndRecord(std::u16string_view text, std::size_t seg_start, 
   state_ = State::kCellStart;
 }
 
-void RecordSplitter::Run(std::u16string_view text, RecordBatch& into) {
-  const char16_t delimiter = DelimiterChar(*delimiter_);
-  const std::size_t size = text.size();
-  std::size_t seg_start = 0;  // where the present record's part of this piece starts
-  auto offset_of = [&](std::size_t i) {
-    return static_cast<std::uint32_t>(pending_.size() + (i - seg_start));
-  };
-  auto break_line = [&](std::size_t i, char16_t c) {
-    if (c == u'\r' || !after_cr_) ++line_;
-    after_cr_ = c == u'\r';
-    line_begin_ = consumed_ + i + 1;
-  };
+// A record ended at text[at], a CR or an LF, and the next starts on a new line past its line
+// end; gives where. The LF of a CR LF is passed with the CR, so each line end counts one line.
+std::size_t RecordSplitter::EndLine(std::u16string_view text, std::size_t at) {
+  ++line_;
+  record_line_ = line_;
+  line_begin_ = consumed_ + at + 1;
+  return PassLineEnd(text[at], text, at + 1);
+}
 
-  std::size_t i = 0;
-  if (after_record_cr_ && size > 0) {
-    after_record_cr_ = false;
-    if (text[0] == u'\n') {
-      NoteLineEnd(LineEnd::kCrLf);
-      after_cr_ = false;
-      line_begin_ = consumed_ + 1;
-      i = seg_start = 1;
-    } else {
-      NoteLineEnd(LineEnd::kCr);
-    }
+// Notes the line end that first, a CR or an LF, starts, just before text[next], and gives
+// where it ends. Only the unit after a CR tells a CR LF from a lone CR: for a CR last in its
+// piece, the next piece or the text's end does.
+std::size_t RecordSplitter::PassLineEnd(char16_t first, std::u16string_view text, std::size_t next) {
+  if (first == u'\n') {
+    NoteLineEnd(LineEnd::kLf);
+    return next;
   }
-  for (; i < size; ++i) {
-    char16_t c = text[i];
-    switch (state_) {
-      case State::kUnquoted:
-        // The run of plain text to the cell's end, at once.
-        while (c != delimiter && c != u'\r' && c != u'\n') {
-          if (++i == size) goto piece_ended;
-          c = text[i];
-        }
-        [[fallthrough]];
-      case State::kCellStart:
-      case State::kQuoteSeen:
-        if (c == delimiter) {
-          cells_.push_back({cell_start_, offset_of(i)});
-          cell_start_ = offset_of(i + 1);
-          state_ = State::kCellStart;
-        } else if (c == u'\r' || c == u'\n') {
-          EndRecord(text, seg_start, i, into);
-          break_line(i, c);
-          record_line_ = line_;
-          if (c == u'\r') {
-            if (i + 1 < size) {
-              if (text[i + 1] == u'\n') {
-                NoteLineEnd(LineEnd::kCrLf);
-                after_cr_ = false;
-                line_begin_ = consumed_ + i + 2;
-                ++i;
-              } else {
-                NoteLineEnd(LineEnd::kCr);
-              }
-            } else {
-              after_record_cr_ = true;
-            }
-          } else {
-            NoteLineEnd(LineEnd::kLf);
-          }
-          seg_start = i + 1;
-        } else if (c == u'"' && state_ == State::kCellStart) {
-          state_ = State::kQuoted;
-          quote_line_ = line_;
-          quote_column_ = static_cast<std::int64_t>(consumed_ + i - line_begin_ + 1);
-        } else if (c == u'"' && state_ == State::kQuoteSeen) {
-          state_ = State::kQuoted;  // a doubled quote
-        } else {
-          state_ = State::kUnquoted;
-        }
-        if (c != u'\r') after_cr_ = false;
-        break;
-      case State::kQuoted:
-        if (c == u'"') {
-          state_ = State::kQuoteSeen;
-          after_cr_ = false;
-        } else if (c == u'\r' || c == u'\n') {
-          break_line(i, c);
-        } else {
-          after_cr_ = false;
-        }
-        break;
-    }
+  after_record_cr_ = next == text.size();
+  if (after_record_cr_) return next;
+  if (text[next] != u'\n') {
+    NoteLineEnd(LineEnd::kCr);
+    return next;
   }
-piece_ended:
-  pending_.append(text.substr(seg_start));
-  if (pending_.size() > kMaxRecordUnits) TooLong();
-  consumed_ += size;
+  NoteLineEnd(LineEnd::kCrLf);
+  line_begin_ = consumed_ + next + 1;
+  return next + 1;
 }
 
 }  // namespace tables

@@ -44,7 +44,11 @@ class RecordSplitter {
 
   void Detect(std::u16string_view text, bool at_end, RecordBatch& into);
   void Run(std::u16string_view text, RecordBatch& into);
-  void EndRecord(std::u16string_view text, std::size_t seg_start, std::size_t at, RecordBatch& into);
+  std::size_t RunQuoted(std::u16string_view text, std::size_t at);
+  void EndCell(std::size_t at);
+  void EndRecord(std::u16string_view text, std::size_t record_start, std::size_t at, RecordBatch& into);
+  std::size_t EndLine(std::u16string_view text, std::size_t at);
+  std::size_t PassLineEnd(char16_t first, std::u16string_view text, std::size_t next);
   void NoteLineEnd(LineEnd line_end);
   [[noreturn]] void TooLong() const;
 
@@ -59,7 +63,7 @@ class RecordSplitter {
 
   State state_ = State::kCellStart;
   bool after_record_cr_ = false;  // a record ended at a CR: an LF right after belongs to it
-  bool after_cr_ = false;         // the last unit was a CR: an LF right after starts no line
+  bool after_cr_ = false;         // in quotes, the last unit was a CR: an LF right after starts no line
   std::u16string pending_;        // the record so far, from earlier pieces
   std::vector<CellSpan> cells_;   // its cells, from the record's start
   std::uint32_t cell_start_ = 0;

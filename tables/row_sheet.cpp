@@ -1,5 +1,6 @@
 #include "tables/row_sheet.h"
 
+#include "calc/unicode_text.h"
 #include "ui/form/edit_rules.h"
 #include "ui/form/error_text.h"
 
@@ -9,7 +10,7 @@ std::u16string_view PastedIntoBox(std::u16string_view cell) {
   std::u16string_view pasted = ui::form::PastedText(cell);
   constexpr auto kLimit = static_cast<std::size_t>(ui::form::kMaxTextLength);
   if (pasted.size() > kLimit) {
-    const bool splits_pair = pasted[kLimit - 1] >= 0xD800 && pasted[kLimit - 1] <= 0xDBFF;
+    const bool splits_pair = calc::IsHighSurrogate(pasted[kLimit - 1]);
     pasted = pasted.substr(0, splits_pair ? kLimit - 1 : kLimit);
   }
   return pasted;

@@ -13,14 +13,23 @@ std::string Hex(std::uint32_t value, int digits) {
 
 std::string PlacedMessage(std::string_view table, const TableError& error) {
   const TableError::Place& place = error.Where();
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + string in
+  // optimized builds.
   std::string where(table);
   if (place.line > 0) {
-    where += ":" + std::to_string(place.line);
-    if (place.column > 0) where += ":" + std::to_string(place.column);
+    where += ':';
+    where += std::to_string(place.line);
+    if (place.column > 0) {
+      where += ':';
+      where += std::to_string(place.column);
+    }
   } else if (place.byte >= 0) {
-    where += ": byte offset " + std::to_string(place.byte);
+    where += ": byte offset ";
+    where += std::to_string(place.byte);
   }
-  return where + ": " + error.what();
+  where += ": ";
+  where += error.what();
+  return where;
 }
 
 std::string FailureMessage(std::string_view table, const std::exception_ptr& failure) {
@@ -29,7 +38,9 @@ std::string FailureMessage(std::string_view table, const std::exception_ptr& fai
   } catch (const TableError& error) {
     return PlacedMessage(table, error);
   } catch (const std::bad_alloc&) {
-    return std::string(table) + ": not enough memory";
+    std::string message(table);
+    message += ": not enough memory";
+    return message;
   }
 }
 

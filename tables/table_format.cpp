@@ -35,15 +35,15 @@ constexpr std::array<std::pair<std::string_view, Encoding>, 11> kEncodingNames =
 std::string_view EncodingName(Encoding encoding) {
   switch (encoding) {
     case Encoding::kUtf8:
-      return "utf-8";
+      return "UTF-8";
     case Encoding::kUtf16Le:
-      return "utf-16le";
+      return "UTF-16LE";
     case Encoding::kUtf16Be:
-      return "utf-16be";
+      return "UTF-16BE";
     case Encoding::kGb18030:
-      return "gb18030";
+      return "GB18030";
     case Encoding::kGbk:
-      return "gbk";
+      return "GBK";
   }
   return {};
 }
@@ -52,6 +52,21 @@ std::optional<Encoding> EncodingNamed(std::string_view name) {
   for (const auto& [spelled, encoding] : kEncodingNames)
     if (SameIgnoringCase(name, spelled)) return encoding;
   return std::nullopt;
+}
+
+std::string_view ByteOrderMark(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::kUtf8:
+      return "\xEF\xBB\xBF";
+    case Encoding::kUtf16Le:
+      return "\xFF\xFE";
+    case Encoding::kUtf16Be:
+      return "\xFE\xFF";
+    case Encoding::kGb18030:
+    case Encoding::kGbk:
+      break;
+  }
+  return {};
 }
 
 bool IsLegacy(Encoding encoding) { return encoding == Encoding::kGb18030 || encoding == Encoding::kGbk; }

@@ -17,11 +17,14 @@ enum class Encoding {
   kGbk,
 };
 
-// "utf-8", "utf-16le", "utf-16be", "gb18030", "gbk": the names the options take.
+// "UTF-8", "UTF-16LE", "UTF-16BE", "GB18030", "GBK": the standard names, which every message
+// spells.
 std::string_view EncodingName(Encoding encoding);
-// The encoding of one of those names, compared without case ("UTF8" and "cp936" too); none for
-// any other name.
+// The encoding of one of those names, compared without case, so that the options take "utf-8"
+// as well ("UTF8" and "cp936" too); none for any other name.
 std::optional<Encoding> EncodingNamed(std::string_view name);
+// The byte-order mark of UTF-8 and UTF-16; empty for the others, which have none in use.
+std::string_view ByteOrderMark(Encoding encoding);
 // Whether the platform's converter, not this tier, decodes and encodes it.
 bool IsLegacy(Encoding encoding);
 

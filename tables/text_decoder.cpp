@@ -2,38 +2,17 @@
 
 #include <utility>
 
+#include "calc/unicode_text.h"
 #include "tables/table_error.h"
-#include "tables/unicode_text.h"
 
 namespace tables {
 
 namespace {
 
-struct Mark {
-  std::string_view bytes;
-  Encoding encoding;
-};
-constexpr Mark kMarks[] = {
-    {"\xEF\xBB\xBF", Encoding::kUtf8},
-    {"\xFF\xFE", Encoding::kUtf16Le},
-    {"\xFE\xFF", Encoding::kUtf16Be},
-};
+// The encodings whose byte-order mark names them at the start of a table.
+constexpr Encoding kMarked[] = {Encoding::kUtf8, Encoding::kUtf16Le, Encoding::kUtf16Be};
 
-std::string DisplayName(Encoding encoding) {
-  switch (encoding) {
-    case Encoding::kUtf8:
-      return "UTF-8";
-    case Encoding::kUtf16Le:
-      return "UTF-16LE";
-    case Encoding::kUtf16Be:
-      return "UTF-16BE";
-    case Encoding::kGb18030:
-      return "GB18030";
-    case Encoding::kGbk:
-      return "GBK";
-  }
-  return {};
-}
+std::string Named(Encoding encoding) { return std::string(EncodingName(encoding)); }
 
 std::string ByteText(unsigned char byte) { return "0x" + Hex(byte, 2); }
 
@@ -65,36 +44,19 @@ void TextDecoder::Take(std::string_view bytes, bool at_end, std::u16string& out)
     pending_.assign(bytes.substr(used));
   }
   if (at_end && !pending_.empty()) {
-    throw TableError(AtByte(offset_), "the table ends inside a character of " + DisplayName(*encoding_));
+    throw TableError(AtByte(offset_), "the table ends inside a character of " + Named(*encoding_));
   }
 }
 
 std::size_t TextDecoder::Process(std::string_view input, bool at_end, std::u16string& out) {
   std::size_t used = 0;
   if (state_ == State::kStart) {
+    // The longest mark is three bytes.
     if (input.size() < 3 && !at_end) return 0;
-    const Mark* mark = nullptr;
-    for (const Mark& candidate : kMarks)
-      if (input.substr(0, candidate.bytes.size()) == candidate.bytes) mark = &candidate;
-    if (mark != nullptr && (!named_ || *named_ == mark->encoding)) {
-      had_bom_ = true;
-      used = mark->bytes.size();
-      encoding_ = mark->encoding;
-    } else {
-      encoding_ = named_;
-    }
-    state_ = encoding_ ? State::kDecoding : State::kAscii;
-    if (encoding_ && IsLegacy(*encoding_)) {
-      codec_ = CodecFor(*encoding_);
-      if (!codec_) throw TableError("this system has no converter for " + DisplayName(*encoding_));
-    }
+    used = Start(input);
   }
   if (state_ == State::kAscii) {
-    std::size_t end = used;
-    while (end < input.size() && static_cast<unsigned char>(input[end]) < 0x80) ++end;
-    out.append(input.begin() + static_cast<std::ptrdiff_t>(used),
-               input.begin() + static_cast<std::ptrdiff_t>(end));
-    used = end;
+    used = AsciiEnd(input, used, out);
     if (used == input.size()) return used;
     state_ = State::kDeciding;
   }
@@ -105,42 +67,70 @@ std::size_t TextDecoder::Process(std::string_view input, bool at_end, std::u16st
            offset_ + static_cast<std::int64_t>(used));
     state_ = State::kDecoding;
   }
+  return used + DecodeRun(input.substr(used), offset_ + static_cast<std::int64_t>(used), out);
+}
 
-  const std::string_view rest = input.substr(used);
-  std::size_t consumed = 0;
-  bool invalid = false;
-  if (codec_) {
-    const LegacyCodec::Decoded decoded = codec_->Decode(rest, out);
-    consumed = decoded.consumed;
-    invalid = decoded.invalid;
-  } else {
-    const Decoded decoded = *encoding_ == Encoding::kUtf8
-                                ? DecodeUtf8(rest, out)
-                                : DecodeUtf16(rest, *encoding_ == Encoding::kUtf16Be, out);
-    consumed = decoded.consumed;
-    invalid = decoded.invalid;
-  }
-  if (invalid) {
-    std::string what;
-    if (*encoding_ == Encoding::kUtf16Le || *encoding_ == Encoding::kUtf16Be) {
-      const auto first = static_cast<unsigned char>(rest[consumed]);
-      const auto second = static_cast<unsigned char>(rest[consumed + 1]);
-      const unsigned unit = *encoding_ == Encoding::kUtf16Be ? first << 8 | second : second << 8 | first;
-      what =
-          "the unit 0x" + Hex(unit, 4) + " is half a surrogate pair, no " + DisplayName(*encoding_) + " text";
-    } else {
-      what = "the byte " + ByteText(static_cast<unsigned char>(rest[consumed])) + " is not " +
-             DisplayName(*encoding_) + " text";
+std::size_t TextDecoder::Start(std::string_view input) {
+  std::size_t used = 0;
+  encoding_ = named_;
+  for (Encoding marked : kMarked) {
+    const std::string_view mark = ByteOrderMark(marked);
+    if (input.starts_with(mark) && (!named_ || *named_ == marked)) {
+      had_bom_ = true;
+      used = mark.size();
+      encoding_ = marked;
     }
-    if (!had_bom_ && !named_) what += ", which the table was found to be in";
-    throw TableError(AtByte(offset_ + static_cast<std::int64_t>(used + consumed)), what);
   }
-  return used + consumed;
+  state_ = encoding_ ? State::kDecoding : State::kAscii;
+  if (encoding_ && IsLegacy(*encoding_)) {
+    codec_ = CodecFor(*encoding_);
+    if (!codec_) throw TableError("this system has no converter for " + Named(*encoding_));
+  }
+  return used;
+}
+
+std::size_t TextDecoder::AsciiEnd(std::string_view input, std::size_t from, std::u16string& out) {
+  std::size_t end = from;
+  while (end < input.size() && static_cast<unsigned char>(input[end]) < 0x80) ++end;
+  out.append(input.begin() + static_cast<std::ptrdiff_t>(from),
+             input.begin() + static_cast<std::ptrdiff_t>(end));
+  return end;
+}
+
+std::size_t TextDecoder::DecodeRun(std::string_view bytes, std::int64_t at, std::u16string& out) {
+  calc::Decoded decoded{};
+  if (codec_) {
+    decoded = codec_->Decode(bytes, out);
+  } else if (*encoding_ == Encoding::kUtf8) {
+    decoded = calc::DecodeUtf8(bytes, out);
+  } else {
+    decoded = calc::DecodeUtf16(bytes, *encoding_ == Encoding::kUtf16Be, out);
+  }
+  if (decoded.invalid) {
+    throw TableError(AtByte(at + static_cast<std::int64_t>(decoded.consumed)),
+                     FaultText(bytes.substr(decoded.consumed)));
+  }
+  return decoded.consumed;
+}
+
+std::string TextDecoder::FaultText(std::string_view from_fault) const {
+  const auto first = static_cast<unsigned char>(from_fault[0]);
+  std::string what;
+  if (*encoding_ == Encoding::kUtf16Le || *encoding_ == Encoding::kUtf16Be) {
+    // A fault of UTF-16 is always a whole unit: an odd last byte waits for the end.
+    const auto second = static_cast<unsigned char>(from_fault[1]);
+    const unsigned unit = *encoding_ == Encoding::kUtf16Be ? first << 8 | second : second << 8 | first;
+    what = "the unit 0x" + Hex(unit, 4) + " is half a surrogate pair, no " + Named(*encoding_) + " text";
+  } else {
+    what = "the byte " + ByteText(first) + " is not " + Named(*encoding_) + " text";
+  }
+  if (!had_bom_ && !named_) what += ", which the table was found to be in";
+  return what;
 }
 
 void TextDecoder::Decide(std::string_view lookahead, bool final, std::int64_t at) {
   std::u16string scratch;
-  const Decoded utf8 = DecodeUtf8(lookahead, scratch);
+  const calc::Decoded utf8 = calc::DecodeUtf8(lookahead, scratch);
   if (!utf8.invalid && (utf8.consumed == lookahead.size() || !final)) {
     encoding_ = Encoding::kUtf8;
     return;
@@ -154,7 +144,7 @@ void TextDecoder::Decide(std::string_view lookahead, bool final, std::int64_t at
         "the byte " + utf8_byte + " is not UTF-8 text, and this system has no converter for GB18030");
   }
   scratch.clear();
-  const LegacyCodec::Decoded gb = codec->Decode(lookahead, scratch);
+  const calc::Decoded gb = codec->Decode(lookahead, scratch);
   if (!gb.invalid && (gb.consumed == lookahead.size() || !final)) {
     encoding_ = Encoding::kGb18030;
     codec_ = std::move(codec);

@@ -40,6 +40,16 @@ class TextDecoder {
 
   void Take(std::string_view bytes, bool at_end, std::u16string& out);
   std::size_t Process(std::string_view input, bool at_end, std::u16string& out);
+  // The start: skips a mark of the named encoding (or of any, where none is named) and gives
+  // its length; the encoding is then the mark's, the named one, or yet to be found.
+  std::size_t Start(std::string_view input);
+  // Appends the ASCII from input[from] on; gives where it ends.
+  static std::size_t AsciiEnd(std::string_view input, std::size_t from, std::u16string& out);
+  // Decodes bytes, the first of them at offset `at`, in the known encoding; gives the bytes of
+  // the whole characters decoded, or throws at the first byte that is no text.
+  std::size_t DecodeRun(std::string_view bytes, std::int64_t at, std::u16string& out);
+  // What the fault at the first of the bytes is.
+  std::string FaultText(std::string_view from_fault) const;
   void Decide(std::string_view lookahead, bool final, std::int64_t at);
   std::unique_ptr<LegacyCodec> CodecFor(Encoding encoding) const;
 

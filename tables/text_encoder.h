@@ -20,8 +20,8 @@ class TextEncoder {
   // Appends the bytes of text to out. Throws TableError (naming no place) for a character that
   // the encoding has none for, with out holding the bytes of the text before it.
   void Encode(std::u16string_view text, std::string& out);
-  // The byte-order mark of UTF-8 and UTF-16; empty for the others, which have none in use.
-  std::string_view Bom() const;
+  // The encoding's byte-order mark (ByteOrderMark).
+  std::string_view Bom() const { return ByteOrderMark(encoding_); }
 
  private:
   Encoding encoding_;

@@ -27,9 +27,10 @@
 #include <vector>
 
 #include "calc/field_sheet.h"
+#include "calc/unicode_text.h"
 #include "tables/columns.h"
+#include "tables/progress_estimate.h"
 #include "tables/table_reader.h"
-#include "tables/unicode_text.h"
 
 extern char** environ;
 
@@ -87,7 +88,7 @@ std::uint64_t WriteTable(const std::vector<std::filesystem::path>& paths, std::u
       out << line;
       if (keep != nullptr) {
         for (const std::string& cell : cells) {
-          tables::DecodeUtf8(cell, keep->text);
+          calc::DecodeUtf8(cell, keep->text);
           keep->ends.push_back(static_cast<std::uint32_t>(keep->text.size()));
         }
       }
@@ -273,21 +274,148 @@ double Median(std::vector<double> values) {
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::string Grouped(std::uint64_t value) {
-  const std::string digits = std::to_string(value);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
 std::string LoadAverage() {
   std::ifstream in("/proc/loadavg");
   std::string one;
   in >> one;
   return one.empty() ? "unknown" : one;
+}
+
+struct Options {
+  std::string program;
+  std::uint64_t rows = 1'000'000;
+  std::uint64_t memory_rows = 10'000'000;
+  int rounds = 3;
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "quenlor-batch-bench";
+};
+
+// The options after the program, in pairs; an option it does not know is passed over.
+Options ReadOptions(int argc, char** argv) {
+  Options options;
+  options.program = std::filesystem::absolute(argv[1]).string();
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--rows") options.rows = std::strtoull(argv[i + 1], nullptr, 10);
+    if (option == "--rounds") options.rounds = std::atoi(argv[i + 1]);
+    if (option == "--memory-rows") options.memory_rows = std::strtoull(argv[i + 1], nullptr, 10);
+    if (option == "--folder") options.folder = argv[i + 1];
+  }
+  return options;
+}
+
+// The table, its cells kept for (a), and the same rows in one part per processor for (e).
+struct Inputs {
+  std::filesystem::path table, result;
+  std::uint64_t bytes = 0;
+  Cells cells;
+  std::vector<Launcher::Job> side_by_side;
+};
+
+Inputs MakeInputs(const Options& options, unsigned processors) {
+  Inputs inputs;
+  inputs.table = options.folder / "table.csv";
+  inputs.result = options.folder / "result.csv";
+  inputs.bytes = WriteTable({inputs.table}, options.rows, &inputs.cells);
+  std::vector<std::filesystem::path> parts;
+  for (unsigned i = 0; i < processors; ++i) {
+    parts.push_back(options.folder / ("part-" + std::to_string(i) + ".csv"));
+    inputs.side_by_side.push_back({{options.program, "-q", "-j", "1", parts.back().string()},
+                                   options.folder / ("part-" + std::to_string(i) + "-result.csv")});
+  }
+  WriteTable(parts, options.rows, nullptr);
+  return inputs;
+}
+
+void RemoveInputs(const Inputs& inputs) {
+  std::filesystem::remove(inputs.table);
+  std::filesystem::remove(inputs.result);
+  for (const Launcher::Job& job : inputs.side_by_side) {
+    std::filesystem::remove(job.command.back());
+    std::filesystem::remove(job.output);
+  }
+}
+
+// Every case's figure of every round.
+struct Rounds {
+  std::vector<double> chains, one_thread, all_threads, split, one_cpu, all_cpu, parted;
+  double peak_mib = 0;  // of (c), in the last round
+  std::uint64_t reports = 0, records = 0;
+};
+
+// The cases in turn, round after round, so that a change in the machine's load falls on all of
+// them alike. False, having said why, where the program did not end as it should: with status
+// 1, as one row in a hundred fails.
+bool RunRounds(const Options& options, Launcher& launcher, const Inputs& inputs, Rounds& rounds) {
+  for (int round = 0; round < options.rounds; ++round) {
+    rounds.chains.push_back(RunChains(inputs.cells, rounds.reports));
+    const ProgramRun one =
+        launcher.Run({options.program, "-q", "-j", "1", inputs.table.string()}, inputs.result);
+    rounds.one_thread.push_back(one.seconds);
+    rounds.one_cpu.push_back(one.cpu_seconds);
+    const ProgramRun all = launcher.Run({options.program, "-q", inputs.table.string()}, inputs.result);
+    rounds.all_threads.push_back(all.seconds);
+    rounds.all_cpu.push_back(all.cpu_seconds);
+    rounds.peak_mib = all.peak_mib;
+    rounds.split.push_back(RunSplit(inputs.table, rounds.records));
+    rounds.parted.push_back(launcher.RunTogether(inputs.side_by_side).seconds);
+    if (one.status != 1 || all.status != 1) {
+      std::fprintf(stderr, "the program ended with status %d and %d, not 1\n", one.status, all.status);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A row of the table of cases: its median time, rows per second, time per row, and its goal.
+void PrintCase(const std::string& name, double seconds, std::uint64_t rows, const std::string& goal) {
+  std::printf("| %s | %.2f s | %s | %.2f µs | %s |\n", name.c_str(), seconds,
+              tables::GroupedDigits(static_cast<std::uint64_t>(rows / seconds)).c_str(), seconds / rows * 1e6,
+              goal.c_str());
+}
+
+// The table of cases, the counts that show each did the whole work, and the processor time.
+void PrintCases(const Options& options, unsigned processors, const Rounds& rounds) {
+  const double a = Median(rounds.chains), b = Median(rounds.one_thread), c = Median(rounds.all_threads),
+               d = Median(rounds.split), e = Median(rounds.parted);
+  char goal_b[96], goal_c[96], limit[96];
+  std::snprintf(goal_b, sizeof goal_b, "at most 1.25 × (a): %.2f, %s", b / a,
+                b / a <= 1.25 ? "met" : "NOT MET");
+  std::snprintf(goal_c, sizeof goal_c, "at least %.2f times (b): %.2f, %s", 0.75 * processors, b / c,
+                b / c >= 0.75 * processors ? "met" : "NOT MET");
+  std::snprintf(limit, sizeof limit, "the machine's own speed-up over (b): %.2f", b / e);
+  const std::string threads = std::to_string(processors);
+  std::printf("| case | time | rows per second | per row | goal |\n|---|---|---|---|---|\n");
+  PrintCase("(a) the rows' chains alone, one thread", a, options.rows, "");
+  PrintCase("(b) the program, `-j 1`", b, options.rows, goal_b);
+  PrintCase("(c) the program, `-j " + threads + "`", c, options.rows, goal_c);
+  PrintCase("(d) reading and splitting alone", d, options.rows, "");
+  PrintCase("(e) " + threads + " programs with `-j 1` side by side, each on a part", e, options.rows, limit);
+  std::printf("\n%s reports in (a), %s records in (d)\n", tables::GroupedDigits(rounds.reports).c_str(),
+              tables::GroupedDigits(rounds.records).c_str());
+  // What the threads cost beyond the work itself: with as much processor time in (c) as in (b),
+  // the speed-up is bounded only by the processors free to take it.
+  const double cpu_b = Median(rounds.one_cpu), cpu_c = Median(rounds.all_cpu);
+  std::printf(
+      "processor time, user and system: (b) %.2f s, (c) %.2f s (%.2f times (b)); (c) kept %.1f processors "
+      "busy\n",
+      cpu_b, cpu_c, cpu_c / cpu_b, cpu_c / c);
+}
+
+// The program with one thread per processor on a table memory_rows long, its peak memory beside
+// that on the shorter table, peak_mib.
+void PrintMemory(const Options& options, Launcher& launcher, const std::filesystem::path& result,
+                 double peak_mib) {
+  const std::filesystem::path longer = options.folder / "longer.csv";
+  const std::uint64_t longer_bytes = WriteTable({longer}, options.memory_rows, nullptr);
+  const ProgramRun run = launcher.Run({options.program, "-q", longer.string()}, result);
+  std::printf(
+      "\npeak memory of the program with one thread per processor: %.1f MiB on %s rows, %.1f MiB on %s "
+      "rows "
+      "(%.0f MB, %.1f s): %.2f times, at most 1.1: %s\n",
+      peak_mib, tables::GroupedDigits(options.rows).c_str(), run.peak_mib,
+      tables::GroupedDigits(options.memory_rows).c_str(), longer_bytes / 1e6, run.seconds,
+      run.peak_mib / peak_mib, run.peak_mib / peak_mib <= 1.1 ? "met" : "NOT MET");
+  std::filesystem::remove(longer);
 }
 
 }  // namespace
@@ -305,108 +433,23 @@ int main(int argc, char** argv) {
     std::printf("%llu bytes\n", static_cast<unsigned long long>(WriteTable({argv[2]}, rows, nullptr)));
     return 0;
   }
-  const std::string program = std::filesystem::absolute(argv[1]).string();
-  std::uint64_t rows = 1'000'000;
-  std::uint64_t memory_rows = 10'000'000;
-  int rounds = 3;
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "quenlor-batch-bench";
-  for (int i = 2; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    if (option == "--rows") rows = std::strtoull(argv[i + 1], nullptr, 10);
-    if (option == "--rounds") rounds = std::atoi(argv[i + 1]);
-    if (option == "--memory-rows") memory_rows = std::strtoull(argv[i + 1], nullptr, 10);
-    if (option == "--folder") folder = argv[i + 1];
-  }
-  std::filesystem::create_directories(folder);
-  Launcher launcher;
+  const Options options = ReadOptions(argc, argv);
+  std::filesystem::create_directories(options.folder);
+  Launcher launcher;  // before the tables are made
   const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-  const std::filesystem::path table = folder / "table.csv";
-  const std::filesystem::path result = folder / "result.csv";
-
-  Cells cells;
-  const std::uint64_t bytes = WriteTable({table}, rows, &cells);
-  // The same rows in one part per processor, for (e).
-  std::vector<std::filesystem::path> parts;
-  std::vector<Launcher::Job> side_by_side;
-  for (unsigned i = 0; i < processors; ++i) {
-    parts.push_back(folder / ("part-" + std::to_string(i) + ".csv"));
-    side_by_side.push_back({{program, "-q", "-j", "1", parts.back().string()},
-                            folder / ("part-" + std::to_string(i) + "-result.csv")});
-  }
-  WriteTable(parts, rows, nullptr);
+  const Inputs inputs = MakeInputs(options, processors);
   std::printf(
       "quenlor-batch on %s rows (%.0f MB), %u processors, load average %s before the run; medians of %d "
       "interleaved rounds\n\n",
-      Grouped(rows).c_str(), bytes / 1e6, processors, LoadAverage().c_str(), rounds);
+      tables::GroupedDigits(options.rows).c_str(), inputs.bytes / 1e6, processors, LoadAverage().c_str(),
+      options.rounds);
   std::fflush(stdout);
 
-  std::vector<double> chains, one_thread, all_threads, split, one_cpu, all_cpu, parted;
-  double peak_mib = 0;
-  std::uint64_t reports = 0, records = 0;
-  for (int round = 0; round < rounds; ++round) {
-    chains.push_back(RunChains(cells, reports));
-    const ProgramRun one = launcher.Run({program, "-q", "-j", "1", table.string()}, result);
-    one_thread.push_back(one.seconds);
-    one_cpu.push_back(one.cpu_seconds);
-    const ProgramRun all = launcher.Run({program, "-q", table.string()}, result);
-    all_threads.push_back(all.seconds);
-    all_cpu.push_back(all.cpu_seconds);
-    peak_mib = all.peak_mib;
-    split.push_back(RunSplit(table, records));
-    parted.push_back(launcher.RunTogether(side_by_side).seconds);
-    if (one.status != 1 || all.status != 1) {
-      std::fprintf(stderr, "the program ended with status %d and %d, not 1\n", one.status, all.status);
-      return 1;
-    }
-  }
-  const double a = Median(chains), b = Median(one_thread), c = Median(all_threads), d = Median(split),
-               e = Median(parted);
-  auto row = [&](const char* name, double seconds, const std::string& goal) {
-    std::printf("| %s | %.2f s | %s | %.2f µs | %s |\n", name, seconds,
-                Grouped(static_cast<std::uint64_t>(rows / seconds)).c_str(), seconds / rows * 1e6,
-                goal.c_str());
-  };
-  char goal_b[96], goal_c[96];
-  std::snprintf(goal_b, sizeof goal_b, "at most 1.25 × (a): %.2f, %s", b / a,
-                b / a <= 1.25 ? "met" : "NOT MET");
-  std::snprintf(goal_c, sizeof goal_c, "at least %.2f times (b): %.2f, %s", 0.75 * processors, b / c,
-                b / c >= 0.75 * processors ? "met" : "NOT MET");
-  std::printf("| case | time | rows per second | per row | goal |\n|---|---|---|---|---|\n");
-  row("(a) the rows' chains alone, one thread", a, "");
-  row("(b) the program, `-j 1`", b, goal_b);
-  row(("(c) the program, `-j " + std::to_string(processors) + "`").c_str(), c, goal_c);
-  row("(d) reading and splitting alone", d, "");
-  char limit[96];
-  std::snprintf(limit, sizeof limit, "the machine's own speed-up over (b): %.2f", b / e);
-  row(("(e) " + std::to_string(processors) + " programs with `-j 1` side by side, each on a part").c_str(), e,
-      limit);
-  std::printf("\n%s reports in (a), %s records in (d)\n", Grouped(reports).c_str(), Grouped(records).c_str());
-  // What the threads cost beyond the work itself: with as much processor time in (c) as in (b),
-  // the speed-up is bounded only by the processors free to take it.
-  const double cpu_b = Median(one_cpu), cpu_c = Median(all_cpu);
-  std::printf(
-      "processor time, user and system: (b) %.2f s, (c) %.2f s (%.2f times (b)); (c) kept %.1f processors "
-      "busy\n",
-      cpu_b, cpu_c, cpu_c / cpu_b, cpu_c / c);
-
-  if (memory_rows > 0) {
-    const std::filesystem::path longer = folder / "longer.csv";
-    const std::uint64_t longer_bytes = WriteTable({longer}, memory_rows, nullptr);
-    const ProgramRun run = launcher.Run({program, "-q", longer.string()}, result);
-    std::printf(
-        "\npeak memory of the program with one thread per processor: %.1f MiB on %s rows, %.1f MiB on %s "
-        "rows "
-        "(%.0f MB, %.1f s): %.2f times, at most 1.1: %s\n",
-        peak_mib, Grouped(rows).c_str(), run.peak_mib, Grouped(memory_rows).c_str(), longer_bytes / 1e6,
-        run.seconds, run.peak_mib / peak_mib, run.peak_mib / peak_mib <= 1.1 ? "met" : "NOT MET");
-    std::filesystem::remove(longer);
-  }
+  Rounds rounds;
+  if (!RunRounds(options, launcher, inputs, rounds)) return 1;
+  PrintCases(options, processors, rounds);
+  if (options.memory_rows > 0) PrintMemory(options, launcher, inputs.result, rounds.peak_mib);
   std::printf("load average %s after the run\n", LoadAverage().c_str());
-  std::filesystem::remove(table);
-  std::filesystem::remove(result);
-  for (const Launcher::Job& job : side_by_side) {
-    std::filesystem::remove(job.command.back());
-    std::filesystem::remove(job.output);
-  }
+  RemoveInputs(inputs);
   return 0;
 }

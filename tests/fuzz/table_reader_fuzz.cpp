@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "calc/errors.h"
+#include "calc/unicode_text.h"
 #include "fuzz_support.h"
 #include "tables/columns.h"
 #include "tables/record_batch.h"
 #include "tables/table_error.h"
 #include "tables/table_reader.h"
 #include "tables/table_writer.h"
-#include "tables/unicode_text.h"
 #include "tests/tables/tables_test_support.h"
 
 namespace {
@@ -111,7 +111,7 @@ FUZZ_TARGET(choices) {
   }
   // With a mark, so that a text that starts with U+FEFF keeps it.
   std::string utf8 = "\xEF\xBB\xBF";
-  tables::EncodeUtf8(written, utf8);
+  calc::EncodeUtf8(written, utf8);
   tables::ReadChoices again;
   again.encoding = Encoding::kUtf8;
   again.delimiter = delimiter;

@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Delimiter::kComma,
                   LineEnd::kLf},
         SplitCase{"one_line_without_end", "a,b", {{{"a", "b"}, 1}}, Delimiter::kComma, std::nullopt},
+        SplitCase{"one_line_ending_at_a_cr", "a,b\r", {{{"a", "b"}, 1}}, Delimiter::kComma, LineEnd::kCr},
         SplitCase{"empty", "", {}, Delimiter::kComma, std::nullopt},
         SplitCase{"only_a_line_end", "\n", {{{""}, 1}}, Delimiter::kComma, LineEnd::kLf},
         SplitCase{"blank_line_inside",

@@ -255,7 +255,7 @@ TEST(ResultFormat, RefusesAMarkForAnEncodingThatHasNone) {
     tables::OpenTable(batch, reader, Chosen(Encoding::kGb18030, true), tables_test::StandInCodecs());
     ADD_FAILURE() << "no error";
   } catch (const tables::TableError& error) {
-    EXPECT_STREQ("a result in gb18030 has no byte-order mark: a mark is for UTF-8 and UTF-16 only",
+    EXPECT_STREQ("a result in GB18030 has no byte-order mark: a mark is for UTF-8 and UTF-16 only",
                  error.what());
   }
 }

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/unicode_text.h"
 #include "tables/row_sheet.h"
 #include "tables/table_reader.h"
-#include "tables/unicode_text.h"
 #include "tests/tables/tables_test_support.h"
 #include "tests/test_support.h"
 
@@ -121,7 +121,7 @@ TEST(TableWriter, WritesTheMarkAndTheEncodingAskedFor) {
   ASSERT_GE(written.bytes.size(), 2u);
   EXPECT_EQ("\xFE\xFF", written.bytes.substr(0, 2));
   std::u16string text;
-  tables::DecodeUtf16(std::string_view(written.bytes).substr(2), true, text);
+  calc::DecodeUtf16(std::string_view(written.bytes).substr(2), true, text);
   EXPECT_EQ(plain.bytes, calc::ToUtf8(text));
   EXPECT_NE(plain.bytes.find("错误信息\r\n张三,1000,1000,"), std::string::npos) << plain.bytes;
 
@@ -132,7 +132,7 @@ TEST(TableWriter, WritesTheMarkAndTheEncodingAskedFor) {
   ASSERT_TRUE(stopped.error);
   EXPECT_EQ(1u, stopped.rows);
   EXPECT_EQ(3, stopped.error->Where().line);
-  EXPECT_NE(std::string(stopped.error->what()).find("U+00E9"), std::string::npos) << stopped.error->what();
+  EXPECT_STREQ("the character U+00E9 \"\u00E9\" cannot be written in GBK", stopped.error->what());
 }
 
 TEST(TableWriter, ItsRowsReadBackGiveEachRowsRun) {

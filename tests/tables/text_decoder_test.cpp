@@ -1,14 +1,15 @@
 // A table's bytes to text: the byte-order marks, the encoding found from the bytes (ASCII,
 // then UTF-8 or the platform's GB18030, here a stand-in), the encoding named, strict UTF-8 and
-// UTF-16, and the offset of the first byte that is no text; whole and in pieces.
+// UTF-16 (decoded by calc/unicode_text), and the offset of the first byte that is no text and
+// the message that names it; whole and in pieces.
 #include "tables/text_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "calc/unicode_text.h"
 #include "tables/table_error.h"
-#include "tables/unicode_text.h"
 #include "tests/tables/tables_test_support.h"
 #include "tests/test_support.h"
 
@@ -32,13 +33,13 @@ std::u16string Decode(TextDecoder& decoder, std::string_view bytes, std::size_t 
 
 std::string Utf16Le(std::u16string_view text) {
   std::string bytes;
-  tables::EncodeUtf16(text, false, bytes);
+  calc::EncodeUtf16(text, false, bytes);
   return bytes;
 }
 
 std::string Utf16Be(std::u16string_view text) {
   std::string bytes;
-  tables::EncodeUtf16(text, true, bytes);
+  calc::EncodeUtf16(text, true, bytes);
   return bytes;
 }
 
@@ -127,23 +128,24 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"overlong_named", "ab\xC0\xAF", 2, "0xC0 is not UTF-8", Encoding::kUtf8},
         FaultCase{"surrogate_in_utf8_named", "ab\xED\xA0\x80", 2, "0xED is not UTF-8", Encoding::kUtf8},
         FaultCase{"beyond_unicode_named", "\xF4\x90\x80\x80", 0, "0xF4 is not UTF-8", Encoding::kUtf8},
-        FaultCase{"cut_at_the_end_named", "ab\xE5\xB7", 2, "ends inside a character", Encoding::kUtf8},
+        FaultCase{"cut_at_the_end_named", "ab\xE5\xB7", 2, "ends inside a character of UTF-8",
+                  Encoding::kUtf8},
         FaultCase{"cut_at_the_end_found", "ab\xE5", 2, "is not UTF-8 text, nor GB18030"},
         FaultCase{"odd_utf16",
                   "\xFF\xFE"
                   "a\0b"s,
-                  4, "ends inside a character"},
+                  4, "ends inside a character of UTF-16LE"},
         FaultCase{"lone_low_surrogate",
                   "\xFF\xFE"
                   "a\0\x00\xDC"s,
-                  4, "unit 0xDC00 is half a surrogate pair"},
+                  4, "the unit 0xDC00 is half a surrogate pair, no UTF-16LE text"},
         FaultCase{"lone_high_surrogate",
                   "\xFE\xFF"
                   "\xD8\x00\x00\x61"s,
-                  2, "unit 0xD800 is half a surrogate pair"},
+                  2, "the unit 0xD800 is half a surrogate pair, no UTF-16BE text"},
         FaultCase{"stand_in_then_no_text", kStandIn + "\x80", static_cast<std::int64_t>(kStandIn.size()),
-                  "not GB18030 text"},
-        FaultCase{"named_stand_in", "ab\xFF", 2, "not GBK text", Encoding::kGbk}),
+                  "the byte 0x80 is not GB18030 text"},
+        FaultCase{"named_stand_in", "ab\xFF", 2, "the byte 0xFF is not GBK text", Encoding::kGbk}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Decoding, TheBytesBeyondASCIIAreJudgedOnTheNext64KiBAtMost) {
@@ -167,30 +169,12 @@ TEST(Decoding, WithoutAConverterAGb18030TableIsNoText) {
     EXPECT_EQ(2, error.Where().byte) << error.what();
   }
   TextDecoder named(Encoding::kGb18030, nullptr);
-  EXPECT_THROW(Decode(named, "a", 1), tables::TableError);
-}
-
-TEST(UnicodeText, EncodesWhatItDecodes) {
-  const std::u16string text = test::U16("a,已纳税款 \u00e9\U0001F600\r\n") + std::u16string(1, u'\0');
-  for (bool big_endian : {false, true}) {
-    std::string bytes;
-    tables::EncodeUtf16(text, big_endian, bytes);
-    std::u16string back;
-    const tables::Decoded decoded = tables::DecodeUtf16(bytes, big_endian, back);
-    EXPECT_FALSE(decoded.invalid);
-    EXPECT_EQ(bytes.size(), decoded.consumed);
-    EXPECT_EQ(text, back);
+  try {
+    Decode(named, "a", 1);
+    ADD_FAILURE() << "decoded";
+  } catch (const tables::TableError& error) {
+    EXPECT_STREQ("this system has no converter for GB18030", error.what());
   }
-  std::string utf8;
-  tables::EncodeUtf8(text, utf8);
-  EXPECT_EQ(calc::ToUtf8(text), utf8);
-  std::u16string back;
-  tables::DecodeUtf8(utf8, back);
-  EXPECT_EQ(text, back);
-  // Unpaired surrogates, which no decoded text holds, are written as U+FFFD.
-  std::string lone;
-  tables::EncodeUtf8(std::u16string(1, static_cast<char16_t>(0xD800)), lone);
-  EXPECT_EQ("\xEF\xBF\xBD", lone);
 }
 
 }  // namespace

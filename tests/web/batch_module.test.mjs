@@ -1,8 +1,9 @@
 // The batch page's module under node, whose TextDecoder reads GB18030 as a browser's does: the
 // tables quenlor-batch is held to, handed in pieces of every size (a piece of one byte cuts
 // every character), give its results byte for byte; GB18030 sequences that are no text, or a
-// second way to write a character, are refused at their offset; the preview's rows. The rules
-// themselves are tested in C++; this tests the crossing and the browser's converter.
+// second way to write a character, are refused at their offset; the preview's rows; the
+// estimate of how far a table has come and the heading of the reports. The rules themselves
+// are tested in C++; this tests the crossing and the browser's converter.
 // Run by CTest in the WebAssembly build, with QUENLOR_BATCH_JS naming the module.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -18,7 +19,7 @@ await core.ready;
 
 // The result of the bytes handed in pieces of the given size, or the refusal's message.
 function run(name, bytes, piece) {
-  const table = new core.TableRun(name);
+  const table = new core.TablePass(name);
   const parts = [];
   try {
     for (let at = 0; at < bytes.length; at += piece) parts.push(table.feed(bytes.subarray(at, at + piece)));
@@ -98,4 +99,28 @@ test('the preview holds the first rows, the columns that name no field, the nine
   assert.equal(table.rows, 4);
   assert.equal(table.rowsWithReports, 1);
   assert.equal(table.delimiter, 'comma');
+});
+
+test('the estimate crosses as the tier gives it, null where it cannot tell', () => {
+  const bytes = readFileSync(join(TOP, 'docs/clients.csv'));
+  const { table } = run('clients.csv', bytes, 7);
+  const cases = [
+    // [the table's size, the time since it began, what the tier tells]
+    [bytes.length * 4, 2000, { percentRead: 25, rowsPerSecond: 2, secondsLeft: 6 }],
+    [bytes.length, 2000, { percentRead: 100, rowsPerSecond: 2, secondsLeft: null }],
+    [bytes.length * 4, 10, { percentRead: 25, rowsPerSecond: null, secondsLeft: null }],
+    [0, 500, { percentRead: null, rowsPerSecond: 8, secondsLeft: null }],
+    [2 ** 40, 4000, { percentRead: 0, rowsPerSecond: 1, secondsLeft: null }],
+    [bytes.length * 200, 1000, { percentRead: 0, rowsPerSecond: 4, secondsLeft: 199 }],
+  ];
+  for (const [tableBytes, elapsedMs, told] of cases) {
+    assert.deepEqual(table.estimate(tableBytes, elapsedMs), told, `${tableBytes} bytes after ${elapsedMs} ms`);
+  }
+  assert.equal(core.redrawEveryMs(), 250);
+});
+
+test('the heading of the reports is the preview\'s last', () => {
+  const { table } = run('clients.csv', readFileSync(join(TOP, 'docs/clients.csv')), 4096);
+  assert.equal(core.reportsHeading(), '错误信息');
+  assert.equal(table.preview().headings.at(-1), core.reportsHeading());
 });

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "calc/errors.h"
+#include "calc/unicode_text.h"
 
 namespace ui::form {
 
@@ -18,8 +19,6 @@ constexpr int kHeadLines = 8;
 constexpr int kTailLines = 2;
 // A message box breaks lines only at spaces; a longer run would be cut off at the box's edge.
 constexpr std::size_t kLongestRun = 40;
-
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The space characters of Unicode: where a box may break a line.
 bool IsSpace(char16_t c) {
@@ -35,7 +34,7 @@ std::size_t HeadEnd(std::u16string_view text, std::size_t max_units, int max_bre
   for (int breaks = 0; end < text.size() && end < max_units; ++end) {
     if (text[end] == u'\n' && ++breaks > max_breaks) break;
   }
-  if (end > 0 && end < text.size() && IsLowSurrogate(text[end])) ++end;
+  if (end > 0 && end < text.size() && calc::IsLowSurrogate(text[end])) ++end;
   return end;
 }
 
@@ -45,7 +44,7 @@ std::size_t TailStart(std::u16string_view text, std::size_t max_units, int max_b
   for (int breaks = 0; start > 0 && text.size() - start < max_units; --start) {
     if (text[start - 1] == u'\n' && ++breaks > max_breaks) break;
   }
-  if (start > 0 && start < text.size() && IsLowSurrogate(text[start])) --start;
+  if (start > 0 && start < text.size() && calc::IsLowSurrogate(text[start])) --start;
   return start;
 }
 
@@ -54,7 +53,7 @@ std::u16string BreakLongRuns(std::u16string_view text) {
   broken.reserve(text.size() + text.size() / kLongestRun);
   std::size_t run = 0;
   for (char16_t c : text) {
-    if (run >= kLongestRun && !IsLowSurrogate(c)) {
+    if (run >= kLongestRun && !calc::IsLowSurrogate(c)) {
       broken += u'\n';
       run = 0;
     }
@@ -65,46 +64,6 @@ std::u16string BreakLongRuns(std::u16string_view text) {
 }
 
 std::u16string FromLatin1(std::string_view text) { return std::u16string(text.begin(), text.end()); }
-
-// A what() text: UTF-8, each byte that starts no well-formed character read as U+FFFD.
-std::u16string FromUtf8(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char lead = byte(i);
-    std::size_t extra = 0;
-    char32_t c = lead;
-    char32_t smallest = 0;
-    if (lead >= 0xC2 && lead < 0xE0) {
-      extra = 1, c = lead & 0x1F, smallest = 0x80;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-      extra = 2, c = lead & 0x0F, smallest = 0x800;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-      extra = 3, c = lead & 0x07, smallest = 0x10000;
-    } else if (lead >= 0x80) {
-      c = 0xFFFD;
-    }
-    bool well_formed = i + extra < text.size();
-    for (std::size_t k = 1; well_formed && k <= extra; ++k) {
-      well_formed = (byte(i + k) & 0xC0) == 0x80;
-      c = (c << 6) | (byte(i + k) & 0x3F);
-    }
-    if (!well_formed || c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      out += u'\uFFFD';
-      ++i;
-      continue;
-    }
-    if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
-    i += extra + 1;
-  }
-  return out;
-}
 
 std::u16string TypeName(const std::exception& error) {
   int status = 0;
@@ -144,7 +103,7 @@ ErrorMessage DescribeError(const calc::CalcError& error) {
 ErrorMessage DescribeError(const std::exception& error) {
   if (const auto* calc_error = dynamic_cast<const calc::CalcError*>(&error))
     return DescribeError(*calc_error);
-  return Described(TypeName(error), FromUtf8(error.what()));
+  return Described(TypeName(error), calc::FromUtf8(error.what()));
 }
 
 ErrorMessage DescribeCaught(std::exception_ptr error) {

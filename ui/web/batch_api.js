@@ -1,14 +1,18 @@
 // The JavaScript half of the batch page's way into the batch tier (the C++ half is
 // batch_binding.cpp), run inside the module: pieceBytes(), the size the table is best handed
-// in; memoryBytes(), the module's memory; and the TableRun, one table at a time: feed(bytes)
-// and finish() each give the result's bytes they complete (a Uint8Array of its own) or throw a
-// Refusal with the command line's message; rows and rowsWithReports; delimiter ('comma' or
-// 'tab', once the header is read); preview(), the headings and the rows the page shows. Texts
-// cross as module_text.js has them.
+// in; redrawEveryMs(), how often the progress is redrawn at most; reportsHeading(), the
+// heading of the result's column of reports; memoryBytes(), the module's memory; and the
+// TablePass, one table at a time: feed(bytes) and finish() each give the result's bytes they
+// complete (a Uint8Array of its own) or throw a Refusal with the command line's message; rows
+// and rowsWithReports; estimate(tableBytes, elapsedMs), how far it has come; delimiter
+// ('comma' or 'tab', once the header is read); preview(), the headings and the rows the page
+// shows. Texts cross as module_text.js has them.
 
 class Refusal extends Error {}
 Module['Refusal'] = Refusal;
 Module['pieceBytes'] = () => _quenlor_batch_piece_bytes();
+Module['redrawEveryMs'] = () => _quenlor_batch_redraw_ms();
+Module['reportsHeading'] = () => given(_quenlor_batch_reports_heading());
 // The module's memory, which grows and never shrinks: the most a table has needed so far.
 Module['memoryBytes'] = () => HEAPU8.length;
 
@@ -32,7 +36,7 @@ function shownRows(kind, columns) {
   return rows;
 }
 
-Module['TableRun'] = class TableRun {
+Module['TablePass'] = class TablePass {
   constructor(fileName) {
     withTexts([fileName], (at, length) => _quenlor_batch_start(at, length));
   }
@@ -53,6 +57,13 @@ Module['TableRun'] = class TableRun {
   }
   get rowsWithReports() {
     return _quenlor_batch_rows_with_reports();
+  }
+  // The share of the table read in whole percent, rows per second and the seconds left, each
+  // null where the tier cannot tell yet, as the command line's progress line has them.
+  estimate(tableBytes, elapsedMs) {
+    const at = _quenlor_batch_estimate(tableBytes, elapsedMs / 1000) >> 3;
+    const figure = (i) => (HEAPF64[at + i] < 0 ? null : HEAPF64[at + i]);
+    return { percentRead: figure(0), rowsPerSecond: figure(1), secondsLeft: figure(2) };
   }
   get delimiter() {
     return ['comma', 'tab'][_quenlor_batch_delimiter()] ?? null;

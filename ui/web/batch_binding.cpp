@@ -4,7 +4,8 @@
 // handed back as they are written; GB18030 through the browser's decoder (browser_codec.h).
 // Beside the result it keeps what the page shows of it: the first rows, and the first rows
 // that reported an error, each with the table's columns that name no field, the nine texts
-// and the reports. Texts cross as module_text.h has them.
+// and the reports; and it tells how far the table has come as the command line's progress
+// line does. Texts cross as module_text.h has them.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -15,10 +16,12 @@
 #include <vector>
 
 #include "calc/errors.h"
+#include "calc/unicode_text.h"
+#include "tables/columns.h"
+#include "tables/progress_estimate.h"
 #include "tables/row_sheet.h"
 #include "tables/table_error.h"
 #include "tables/table_pass.h"
-#include "tables/unicode_text.h"
 #include "ui/form/error_text.h"
 #include "ui/web/browser_codec.h"
 #include "ui/web/module_text.h"
@@ -121,7 +124,7 @@ std::unique_ptr<PageTable> table;
 
 void Refuse(const std::string& message) {
   table->refusal.clear();
-  tables::DecodeUtf8(message, table->refusal);
+  calc::DecodeUtf8(message, table->refusal);
 }
 
 // Runs a step of the table; gives 0, or 1 where the table was refused (the rows before the
@@ -144,6 +147,14 @@ extern "C" {
 
 // The size of the pieces the table is best handed in.
 EMSCRIPTEN_KEEPALIVE int quenlor_batch_piece_bytes() { return static_cast<int>(tables::kPieceBytes); }
+
+// How often the page redraws its progress at most, in milliseconds.
+EMSCRIPTEN_KEEPALIVE int quenlor_batch_redraw_ms() { return tables::kProgressRedrawMs; }
+
+// The heading of the result's column of reports.
+EMSCRIPTEN_KEEPALIVE const char16_t* quenlor_batch_reports_heading() {
+  return Give(std::u16string(tables::kReportsHeading));
+}
 
 // A new table, named as its file (whose extension names its delimiter, as for the command
 // line); replaces any earlier one.
@@ -175,6 +186,20 @@ EMSCRIPTEN_KEEPALIVE const char16_t* quenlor_batch_refusal() { return Give(table
 EMSCRIPTEN_KEEPALIVE double quenlor_batch_rows() { return static_cast<double>(table->pass.Rows()); }
 EMSCRIPTEN_KEEPALIVE double quenlor_batch_rows_with_reports() {
   return static_cast<double>(table->pass.RowsWithReports());
+}
+
+// How far the table has come, of table_bytes in all, elapsed_seconds after it began: the share
+// read in whole percent, rows per second and the seconds left, each -1 for none; they stay
+// until the next call.
+EMSCRIPTEN_KEEPALIVE const double* quenlor_batch_estimate(double table_bytes, double elapsed_seconds) {
+  static double figures[3];
+  const tables::ProgressEstimate estimate = tables::EstimateProgress(
+      table->pass.Rows(), table->pass.BytesRead(), static_cast<std::uint64_t>(table_bytes), elapsed_seconds);
+  const auto or_none = [](const auto& value) { return value ? static_cast<double>(*value) : -1.0; };
+  figures[0] = or_none(estimate.percent_read);
+  figures[1] = or_none(estimate.rows_per_second);
+  figures[2] = or_none(estimate.seconds_left);
+  return figures;
 }
 
 // The result's delimiter, once the header is matched: 0 a comma, 1 a tab; -1 before.

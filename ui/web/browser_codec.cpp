@@ -5,10 +5,12 @@
 
 #include <memory>
 
+#include "tables/gb18030_bytes.h"
+
 // Each writes what it gives into room the C++ side made, so that no memory is allocated while
-// the script holds views of it. result[0] and result[1] are, for a decoding, the bytes read and
-// whether the byte after them starts no character; for an encoding, the unit that has no
-// bytes (-1 for none).
+// the script holds views of it. A decoding is given whole characters only. result[0] and
+// result[1] are, for a decoding, the bytes read and whether the byte after them starts no
+// character; for an encoding, the unit that has no bytes (-1 for none).
 EM_JS(int, quenlor_gb18030_decode, (const char* bytes, int size, char16_t* units, int* result),
       { return gb18030.decode(bytes, size, units, result); });
 EM_JS(int, quenlor_gb18030_encode, (const char16_t* units, int length, char* bytes, int* result),
@@ -24,11 +26,13 @@ using tables::LegacyCodec;
 class BrowserGb18030 final : public LegacyCodec {
  public:
   Decoded Decode(std::string_view bytes, std::u16string& out) override {
+    // A character cut off at the end waits for the next bytes.
+    const std::size_t whole = tables::Gb18030WholeCharacters(bytes);
     const std::size_t before = out.size();
-    out.resize(before + bytes.size());  // a character has a unit for each of its bytes at most
+    out.resize(before + whole);  // a character has a unit for each of its bytes at most
     int result[2] = {0, 0};
     const int units =
-        quenlor_gb18030_decode(bytes.data(), static_cast<int>(bytes.size()), out.data() + before, result);
+        quenlor_gb18030_decode(bytes.data(), static_cast<int>(whole), out.data() + before, result);
     out.resize(before + static_cast<std::size_t>(units));
     return {static_cast<std::size_t>(result[0]), result[1] != 0};
   }

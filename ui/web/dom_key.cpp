@@ -1,5 +1,7 @@
 #include "ui/web/dom_key.h"
 
+#include "calc/unicode_text.h"
+
 namespace ui::web {
 
 namespace {
@@ -7,8 +9,7 @@ namespace {
 using Key = form::KeyEvent::Key;
 
 bool IsOneCharacter(std::u16string_view key) {
-  if (key.size() == 1) return true;
-  return key.size() == 2 && key[0] >= 0xD800 && key[0] <= 0xDBFF && key[1] >= 0xDC00 && key[1] <= 0xDFFF;
+  return key.size() == 1 || (key.size() == 2 && calc::IsPairAt(key, 0));
 }
 
 Key NamedKey(std::u16string_view key) {

@@ -7,7 +7,9 @@
 // are used. A sequence is text only where its character's bytes are that very sequence: the
 // decoder's second readings of a character (0x80 as "€" beside A2 E3, the four-byte forms of
 // characters that have two bytes) are refused, so that whatever is read is written back the
-// same, as the converters of other systems read it.
+// same, as the converters of other systems read it. The C++ half hands in whole characters
+// only, as their first bytes tell (tables/gb18030_bytes.h); each character read then spans the
+// bytes found for it, two or four, which must be the very bytes at hand.
 const gb18030 = (() => {
   const FIRST_ABOVE_PLANE = 0x90308130; // U+10000
   const REPLACEMENT_BYTES = 0x84318130; // U+FFFD, which the decoder gives for every fault too
@@ -81,46 +83,28 @@ const gb18030 = (() => {
     return packed;
   }
 
-  // Whether bytes[at, at + length) are the packed sequence.
-  function holds(bytes, at, length, packed) {
+  // The length of a packed sequence.
+  function lengthOf(packed) {
+    return packed < 0x10000 ? 2 : 4;
+  }
+
+  // Whether the bytes from at on begin with the packed sequence (0 for none).
+  function holds(bytes, at, packed) {
     if (packed === 0) return false;
-    if (length === 2) return packed < 0x10000 && bytes[at] === packed >>> 8 && bytes[at + 1] === (packed & 0xff);
-    return packed >= 0x10000 && bytes[at] === packed >>> 24 && bytes[at + 1] === ((packed >>> 16) & 0xff) && bytes[at + 2] === ((packed >>> 8) & 0xff) && bytes[at + 3] === (packed & 0xff);
-  }
-
-  // The length of a character from its first bytes: one below 0x81 and for 0xFF, four where
-  // the second is a digit, else two; what follows decides whether it is one.
-  function lengthAt(bytes, at) {
-    const lead = bytes[at];
-    if (lead < 0x81 || lead === 0xff) return 1;
-    const second = bytes[at + 1];
-    return second >= 0x30 && second <= 0x39 ? 4 : 2;
-  }
-
-  // The bytes from the start that form whole characters: a character cut off at the end waits
-  // for the next bytes, whatever its first bytes are.
-  function wholeLength(bytes) {
-    let at = 0;
-    while (at < bytes.length) {
-      if (bytes[at] >= 0x81 && bytes[at] !== 0xff && at + 1 === bytes.length) break;
-      const length = lengthAt(bytes, at);
-      if (at + length > bytes.length) break;
-      at += length;
-    }
-    return at;
+    if (packed < 0x10000) return bytes[at] === packed >>> 8 && bytes[at + 1] === (packed & 0xff);
+    return bytes[at] === packed >>> 24 && bytes[at + 1] === ((packed >>> 16) & 0xff) && bytes[at + 2] === ((packed >>> 8) & 0xff) && bytes[at + 3] === (packed & 0xff);
   }
 
   return {
     decode(bytesAt, size, unitsAt, resultAt) {
       ready();
       const bytes = HEAPU8.subarray(bytesAt, bytesAt + size);
-      const whole = wholeLength(bytes);
-      const text = decoder.decode(bytes.subarray(0, whole));
+      const text = decoder.decode(bytes);
       const units = HEAPU16;
       let to = unitsAt >> 1;
       let at = 0;
       let i = 0;
-      while (at < whole) {
+      while (at < size) {
         const lead = bytes[at];
         if (lead < 0x80) {
           units[to++] = lead;
@@ -128,17 +112,17 @@ const gb18030 = (() => {
           ++i;
           continue;
         }
-        const length = lengthAt(bytes, at);
+        // A lone 0x80 or 0xFF is read as a character whose bytes are others, and so refused.
         const codePoint = text.codePointAt(i);
-        const packed = length === 1 ? 0 : codePoint > 0xffff ? bytesAbove(codePoint) : bytesOfUnit[codePoint];
-        if (!holds(bytes, at, length, packed)) break;
+        const packed = codePoint > 0xffff ? bytesAbove(codePoint) : bytesOfUnit[codePoint];
+        if (!holds(bytes, at, packed)) break;
         units[to++] = text.charCodeAt(i);
         if (codePoint > 0xffff) units[to++] = text.charCodeAt(i + 1);
         i += codePoint > 0xffff ? 2 : 1;
-        at += length;
+        at += lengthOf(packed);
       }
       HEAP32[resultAt >> 2] = at;
-      HEAP32[(resultAt >> 2) + 1] = at < whole ? 1 : 0;
+      HEAP32[(resultAt >> 2) + 1] = at < size ? 1 : 0;
       return to - (unitsAt >> 1);
     },
 

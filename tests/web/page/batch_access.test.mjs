@@ -163,6 +163,12 @@ describe('for a screen reader', () => {
     const times = [said[0], ...progress].map(({ at }) => at);
     for (let i = 1; i < times.length; ++i) assert.ok(times[i] - times[i - 1] >= 9900, JSON.stringify(said));
     assert.ok(drawn.filter(({ text }) => text.startsWith('已计算')).length >= 3, 'the progress was hardly drawn');
+    // Each drawing is the tier's estimate in words: the share read, and the time left once it
+    // can be told.
+    const estimates = drawn.filter(({ text }) => text.startsWith('已计算')).map(({ text }) => text);
+    const inWords = /^已计算 [\d,]+ 行，已读取表格的 \d{1,3}%(，还需约 (\d+ 秒|\d+ 分 \d\d 秒))?$/;
+    for (const text of estimates) assert.match(text, inWords);
+    assert.ok(estimates.some((text) => text.includes('还需约')), JSON.stringify(estimates));
     assert.ok(progress.length < drawn.length);
   });
 

@@ -9,12 +9,9 @@ import { announcer } from './announce.mjs';
 import { takeFiles } from './intake.mjs';
 import { previewTable } from './preview.mjs';
 import { resultName } from './result_name.mjs';
-import { runTable } from './table_worker.mjs';
+import { startTableWorker } from './table_worker.mjs';
 import { exposeForTests } from './test_hook.mjs';
 import { progressText, summaryText } from './wording.mjs';
-
-// The bar and its text are redrawn at most this often.
-const REDRAW_EVERY_MS = 200;
 
 const byId = (id) => document.getElementById(id);
 const sections = ['work', 'refused', 'outcome'].map(byId);
@@ -40,53 +37,69 @@ function withEnglish(lead, message) {
   return [lead, english];
 }
 
-function take(file) {
+// The start of a table's work: the table before it cancelled and its result let go, the work
+// shown until the first progress comes.
+function beginWork(file) {
   running?.cancel();
   byId('notice').textContent = '';
   if (resultUrl) URL.revokeObjectURL(resultUrl);
   resultUrl = null;
   performance.mark('quenlor-batch-taken');
-  const started = performance.now();
-  let drawn = 0;
   byId('work-title').textContent = `正在计算 ${file.name}`;
   byId('bar').removeAttribute('value');
   byId('progress-text').textContent = '正在读取表格…';
   showOnly(byId('work'));
   announce.now(`正在计算 ${file.name}`);
-  const work = byId('work');
-  const task = runTable(file, {
-    progress(step) {
-      const now = performance.now();
-      const text = progressText(step, now - started);
-      announce.progress(text);
-      if (now - drawn < REDRAW_EVERY_MS) return;
-      drawn = now;
-      byId('bar').value = step.total > 0 ? step.bytes / step.total : 1;
-      byId('progress-text').textContent = text;
-    },
-    done({ result, rows, rowsWithReports, delimiter, preview: shown, memoryBytes }) {
+}
+
+// The worker says how far it has come as often as the bar may be redrawn.
+function showProgress(step) {
+  const text = progressText(step);
+  announce.progress(text);
+  if (step.percentRead === null) byId('bar').removeAttribute('value');
+  else byId('bar').value = step.percentRead / 100;
+  byId('progress-text').textContent = text;
+}
+
+// What the table gave: its result offered for download, its summary and its first rows; the
+// focus goes to the download where it was in the work.
+function showOutcome(file, { result, rows, rowsWithReports, reportsHeading, delimiter, preview: shown, memoryBytes }) {
+  forTests.memoryBytes = memoryBytes;
+  const name = resultName(file.name, delimiter);
+  resultUrl = URL.createObjectURL(result);
+  const link = byId('download');
+  link.href = resultUrl;
+  link.download = name;
+  link.textContent = `下载结果：${name}`;
+  byId('outcome-title').textContent = `${file.name} 的计算结果`;
+  const summary = summaryText(rows, rowsWithReports, reportsHeading);
+  byId('summary').textContent = summary;
+  preview.show({ preview: shown, rows, rowsWithReports });
+  showOnly(byId('outcome'));
+  keepFocus(byId('work'), link);
+  announce.now(`${file.name} 已算完。${summary}可以下载结果。`);
+  performance.mark('quenlor-batch-done');
+}
+
+// Why the table was refused, in the command line's English words.
+function showRefusal(message) {
+  byId('refusal').textContent = message;
+  showOnly(byId('refused'));
+  keepFocus(byId('work'), byId('choose'));
+  announce.now(...withEnglish('无法计算这个表格：', message));
+}
+
+function take(file) {
+  beginWork(file);
+  const task = startTableWorker(file, {
+    progress: showProgress,
+    done(outcome) {
       running = null;
-      forTests.memoryBytes = memoryBytes;
-      const name = resultName(file.name, delimiter);
-      resultUrl = URL.createObjectURL(result);
-      const link = byId('download');
-      link.href = resultUrl;
-      link.download = name;
-      link.textContent = `下载结果：${name}`;
-      byId('outcome-title').textContent = `${file.name} 的计算结果`;
-      byId('summary').textContent = summaryText(rows, rowsWithReports);
-      preview.show({ preview: shown, rows, rowsWithReports });
-      showOnly(byId('outcome'));
-      keepFocus(work, link);
-      announce.now(`${file.name} 已算完。${summaryText(rows, rowsWithReports)}可以下载结果。`);
-      performance.mark('quenlor-batch-done');
+      showOutcome(file, outcome);
     },
     refused(message) {
       running = null;
-      byId('refusal').textContent = message;
-      showOnly(byId('refused'));
-      keepFocus(work, byId('choose'));
-      announce.now(...withEnglish('无法计算这个表格：', message));
+      showRefusal(message);
     },
   });
   running = {

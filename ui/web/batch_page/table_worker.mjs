@@ -10,10 +10,11 @@ function workerScript() {
   return scriptUrl;
 }
 
-// Runs the table; calls progress({rows, bytes, total}) after each piece, then done({result,
-// rows, rowsWithReports, delimiter, preview}) or refused(message). Gives cancel(), after which
-// nothing more is called.
-export function runTable(file, { progress, done, refused }) {
+// Starts a worker for the table; calls progress({rows, percentRead, rowsPerSecond,
+// secondsLeft}) as often as the page redraws at most, the last three null where the tier cannot
+// tell yet, then done({result, rows, rowsWithReports, reportsHeading, delimiter, preview}) or
+// refused(message). Gives cancel(), after which nothing more is called.
+export function startTableWorker(file, { progress, done, refused }) {
   const worker = new Worker(workerScript());
   let ended = false;
   const end = () => {

@@ -2,8 +2,9 @@
 // batch tier (the module QuenlorBatch, batch_api.js, whose script comes before this one), the
 // next piece read while the tier runs the present one. Each piece's result goes into a Blob of
 // its own at once, so that neither the module's memory nor this worker's holds more than a few
-// pieces whatever the table's size; the result is their Blob. Says how far it has come after
-// every piece, then what the table gave, or why it was refused: the command line's message.
+// pieces whatever the table's size; the result is their Blob. Says how far it has come, as the
+// tier estimates it, after a piece but no more often than the page redraws; then what the
+// table gave, or why it was refused: the command line's message.
 const core = QuenlorBatch();
 
 // A piece's bytes to come; a failure is taken where the piece is awaited, or not at all where
@@ -14,10 +15,14 @@ function read(file, at, size) {
   return bytes;
 }
 
-async function runTable(file) {
+// Passes the table through the module, posting what the page shows of it.
+async function passTable(file) {
   await core.ready;
-  const run = new core.TableRun(file.name);
+  const pass = new core.TablePass(file.name);
   const pieceBytes = core.pieceBytes();
+  const redrawEveryMs = core.redrawEveryMs();
+  const started = performance.now();
+  let posted = -Infinity;
   const parts = [];
   const take = (bytes) => {
     if (bytes.length > 0) parts.push(new Blob([bytes]));
@@ -32,18 +37,23 @@ async function runTable(file) {
         throw new core.Refusal(`${file.name}: cannot read: ${error.message}`);
       }
       if (at + pieceBytes < file.size) next = read(file, at + pieceBytes, pieceBytes);
-      take(run.feed(piece));
-      postMessage({ kind: 'progress', rows: run.rows, bytes: at + piece.length, total: file.size });
+      take(pass.feed(piece));
+      const now = performance.now();
+      if (now - posted >= redrawEveryMs) {
+        posted = now;
+        postMessage({ kind: 'progress', rows: pass.rows, ...pass.estimate(file.size, now - started) });
+      }
     }
-    take(run.finish());
-    const type = run.delimiter === 'tab' ? 'text/tab-separated-values' : 'text/csv';
+    take(pass.finish());
+    const type = pass.delimiter === 'tab' ? 'text/tab-separated-values' : 'text/csv';
     postMessage({
       kind: 'done',
       result: new Blob(parts, { type }),
-      rows: run.rows,
-      rowsWithReports: run.rowsWithReports,
-      delimiter: run.delimiter,
-      preview: run.preview(),
+      rows: pass.rows,
+      rowsWithReports: pass.rowsWithReports,
+      reportsHeading: core.reportsHeading(),
+      delimiter: pass.delimiter,
+      preview: pass.preview(),
       memoryBytes: core.memoryBytes(),
     });
   } catch (error) {
@@ -54,5 +64,5 @@ async function runTable(file) {
 }
 
 self.onmessage = ({ data }) => {
-  runTable(data.file);
+  passTable(data.file);
 };

@@ -1,14 +1,11 @@
-#include "tables/unicode_text.h"
+#include "calc/unicode_text.h"
 
 #include <cstdint>
 #include <cstring>
 
-namespace tables {
+namespace calc {
 
 namespace {
-
-bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 void AppendUnit(std::string& out, char16_t unit, bool big_endian) {
   const char high = static_cast<char>(unit >> 8);
@@ -77,8 +74,9 @@ Decoded DecodeUtf8(std::string_view bytes, std::u16string& out) {
       c = (c << 6) | (next & 0x3F);
     }
     if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      const SurrogatePair pair = PairOf(c);
+      out += pair.high;
+      out += pair.low;
     } else {
       out += static_cast<char16_t>(c);
     }
@@ -125,11 +123,11 @@ void EncodeUtf8(std::u16string_view text, std::string& out) {
       *to++ = static_cast<char>(c);
       continue;
     }
-    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    if (IsPairAt(text, i)) {
+      c = CodePointOfPair(text[i], text[i + 1]);
       ++i;
-    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
-      c = 0xFFFD;
+    } else if (IsSurrogate(c)) {
+      c = kReplacementCharacter;
     }
     if (c < 0x800) {
       *to++ = static_cast<char>(0xC0 | (c >> 6));
@@ -150,12 +148,30 @@ void EncodeUtf8(std::u16string_view text, std::string& out) {
 void EncodeUtf16(std::u16string_view text, bool big_endian, std::string& out) {
   out.reserve(out.size() + 2 * text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t unit = text[i];
-    const bool paired_high = IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]);
-    const bool paired_low = IsLowSurrogate(unit) && i > 0 && IsHighSurrogate(text[i - 1]);
-    if ((IsHighSurrogate(unit) && !paired_high) || (IsLowSurrogate(unit) && !paired_low)) unit = 0xFFFD;
-    AppendUnit(out, unit, big_endian);
+    if (IsPairAt(text, i)) {
+      AppendUnit(out, text[i], big_endian);
+      AppendUnit(out, text[++i], big_endian);
+    } else {
+      AppendUnit(out, IsSurrogate(text[i]) ? kReplacementCharacter : text[i], big_endian);
+    }
   }
 }
 
-}  // namespace tables
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  EncodeUtf8(text, out);
+  return out;
+}
+
+std::u16string FromUtf8(std::string_view bytes) {
+  std::u16string out;
+  std::size_t at = 0;
+  while (true) {
+    at += DecodeUtf8(bytes.substr(at), out).consumed;
+    if (at == bytes.size()) return out;
+    out += kReplacementCharacter;
+    ++at;
+  }
+}
+
+}  // namespace calc
