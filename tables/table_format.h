@@ -20,7 +20,7 @@ enum class Encoding {
 // "UTF-8", "UTF-16LE", "UTF-16BE", "GB18030", "GBK": the standard names, which every message
 // spells.
 std::string_view EncodingName(Encoding encoding);
-// The encoding of one of those names, compared without case, so that the options take "utf-8"
+// The encoding of one of those names, compared without case, so that a choice may say "utf-8"
 // as well ("UTF8" and "cp936" too); none for any other name.
 std::optional<Encoding> EncodingNamed(std::string_view name);
 // The byte-order mark of UTF-8 and UTF-16; empty for the others, which have none in use.

@@ -4,8 +4,8 @@
 
 namespace tables {
 
-TableReader::TableReader(const ReadChoices& options, CodecFactory codecs)
-    : decoder_(options.encoding, std::move(codecs)), splitter_(options.delimiter) {}
+TableReader::TableReader(const ReadChoices& read, CodecFactory codecs)
+    : decoder_(read.encoding, std::move(codecs)), splitter_(read.delimiter) {}
 
 void TableReader::Feed(std::string_view bytes, RecordBatch& into) {
   text_.clear();

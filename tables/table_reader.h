@@ -20,7 +20,7 @@ struct ReadChoices {
 
 class TableReader {
  public:
-  TableReader(const ReadChoices& options, CodecFactory codecs);
+  TableReader(const ReadChoices& read, CodecFactory codecs);
 
   // Appends the records that the bytes complete to into. Throws TableError.
   void Feed(std::string_view bytes, RecordBatch& into);
