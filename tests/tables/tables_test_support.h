@@ -1,6 +1,6 @@
 #pragma once
 
-// What the batch tier's tests share: a stand-in for the platform's GB18030 converter with the
+// What the tables tier's tests share: a stand-in for the platform's GB18030 converter with the
 // same shape of characters (ASCII, two-byte characters with a lead byte from 0x81), whose
 // mapping is made up, so that the tier's tests need no platform; and readers that run bytes
 // through the tier in pieces of a given size.

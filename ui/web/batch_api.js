@@ -1,4 +1,4 @@
-// The JavaScript half of the batch page's way into the batch tier (the C++ half is
+// The JavaScript half of the batch page's way into the tables tier (the C++ half is
 // batch_binding.cpp), run inside the module: pieceBytes(), the size the table is best handed
 // in; redrawEveryMs(), how often the progress is redrawn at most; reportsHeading(), the
 // heading of the result's column of reports; memoryBytes(), the module's memory; and the

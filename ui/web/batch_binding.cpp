@@ -1,4 +1,4 @@
-// The C++ half of the batch page's way into the batch tier (the JavaScript half is batch_api.js):
+// The C++ half of the batch page's way into the tables tier (the JavaScript half is batch_api.js):
 // one table at a time run through tables::TablePass, as quenlor-batch runs it with its
 // default options and one thread, its bytes handed in a piece at a time and the result's bytes
 // handed back as they are written; GB18030 through the browser's decoder (browser_codec.h).

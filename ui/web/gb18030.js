@@ -1,4 +1,4 @@
-// GB18030 for the batch tier, the JavaScript half of browser_codec.cpp, run inside the module.
+// GB18030 for the tables tier, the JavaScript half of browser_codec.cpp, run inside the module.
 // The browser's TextDecoder decodes; a browser encodes nothing but UTF-8, so the bytes of each
 // character are found from the decoder itself, once: every two-byte sequence and every
 // four-byte one of the Basic Multilingual Plane is decoded, and a character's bytes are the

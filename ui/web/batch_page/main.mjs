@@ -1,5 +1,5 @@
 // The batch page's script: a table taken from the file chooser or dropped on the page is run
-// in a worker by the batch tier, as quenlor-batch runs it with its default options; the page
+// in a worker by the tables tier, as quenlor-batch runs it with its default options; the page
 // shows how far it has come and lets it be cancelled, then shows the outcome (how many rows,
 // how many with a report, the first rows) and offers the result for download, or says why the
 // table was refused. A new table can be taken at any time; one being run is then cancelled.

@@ -1,7 +1,7 @@
 // The first rows of the result before its download: each row's line in the table, the table's
 // columns that name no field (a client's number and name), the nine fields and the reports;
 // the rows that reported an error marked, in colour and in words; and, at the box's choice,
-// the first rows that reported an error alone. The cells are the batch tier's texts.
+// the first rows that reported an error alone. The cells are the tables tier's texts.
 import { rowsText } from './wording.mjs';
 
 const FIELDS = 9;

@@ -1,4 +1,4 @@
-// The page's words for numbers, times and outcomes; the figures are the batch tier's.
+// The page's words for numbers, times and outcomes; the figures are the tables tier's.
 const grouped = new Intl.NumberFormat('zh-CN');
 
 export const rowsText = (rows) => `${grouped.format(rows)} 行`;

@@ -1,5 +1,5 @@
 // The batch page's worker: one table, given as a File, read a piece at a time and handed to the
-// batch tier (the module QuenlorBatch, batch_api.js, whose script comes before this one), the
+// tables tier (the module QuenlorBatch, batch_api.js, whose script comes before this one), the
 // next piece read while the tier runs the present one. Each piece's result goes into a Blob of
 // its own at once, so that neither the module's memory nor this worker's holds more than a few
 // pieces whatever the table's size; the result is their Blob. Says how far it has come, as the
