@@ -43,7 +43,8 @@ constexpr Option kOptions[] = {
      "no progress line and no closing count of rows with reports; the progress line (rows, rows "
      "per second, the share of the table read, the time left) is shown only where standard error "
      "is a terminal"},
-    {OptionKey::kInputEncoding, "input-encoding", 0, "NAME", EncodingNames, "read the table in {values}"},
+    {OptionKey::kInputEncoding, "input-encoding", 0, "NAME", EncodingNames,
+     "read the table in {values}, in any case"},
     {OptionKey::kInputFormat, "input-format", 0, "FORMAT", FormatNames,
      "{values}: cells between commas, or between tabs"},
     {OptionKey::kOutputEncoding, "output-encoding", 0, "NAME", EncodingNames,
