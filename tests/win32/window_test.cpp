@@ -196,10 +196,19 @@ TEST(Window, EnlargingTheWindowLeavesEveryControlInPlace) {
                frame.bottom - frame.top + 150, SWP_NOMOVE | SWP_NOZORDER);
   PostMessageW(program.Window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   ASSERT_TRUE(WaitUntil([&] { return IsZoomed(program.Window()) != FALSE; }));
-  for (const auto& [child, place] : before) {
-    const RECT now = PlaceOf(child);
-    EXPECT_TRUE(EqualRect(&now, &place)) << "control " << GetDlgCtrlID(child) << " moved";
-  }
+  // A place is read as the control's screen rectangle, then mapped by the window's: while the
+  // window is still moving to its maximized place the two can disagree for a moment, so a
+  // control counts as moved only where it stays off its place.
+  HWND moved = nullptr;
+  const bool in_place = WaitUntil([&] {
+    moved = nullptr;
+    for (const auto& [child, place] : before) {
+      const RECT now = PlaceOf(child);
+      if (!EqualRect(&now, &place)) moved = child;
+    }
+    return moved == nullptr;
+  });
+  EXPECT_TRUE(in_place) << "control " << GetDlgCtrlID(moved) << " moved";
 }
 
 struct ShowCase {
