@@ -1,6 +1,7 @@
 #include "tables/row_sheet.h"
 
 #include "calc/unicode_text.h"
+#include "tables/grouped_money.h"
 #include "ui/form/edit_rules.h"
 #include "ui/form/error_text.h"
 
@@ -20,9 +21,10 @@ RowSheet::RowSheet(const InputCells& cells) {
   sheet_.OnError = [this](const calc::CalcError& error) {
     reports_.push_back(ui::form::DescribeError(error).text);
   };
+  std::u16string scratch;
   for (std::size_t i = 0; i < kInputFields.size(); ++i) {
     if (cells[i].empty()) continue;
-    sheet_.UserEdit(kInputFields[i], std::u16string(PastedIntoBox(cells[i])));
+    sheet_.UserEdit(kInputFields[i], std::u16string(WithoutGrouping(PastedIntoBox(cells[i]), scratch)));
   }
 }
 

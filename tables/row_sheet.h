@@ -3,8 +3,8 @@
 // One data row of a table, run as the window would run it: a fresh field sheet (the window
 // just started), into which the row's cells for fields 1, 2, 5, 6 and 8 are entered in that
 // order, each as the user would paste it over the box's whole text: one user edit, no key
-// filter, the text up to its first line break and no more than a box holds. An empty cell
-// enters nothing. What the row gives is what the window then shows: the nine texts, and the
+// filter, the text up to its first line break and no more than a box holds, money grouped as
+// spreadsheets save it ("36,000.00") without its separators. An empty cell enters nothing. What the row gives is what the window then shows: the nine texts, and the
 // text of every error box, in order.
 
 #include <array>

@@ -12,6 +12,16 @@ TableError AtLine(const TableError& error, std::int64_t line) {
   return TableError(place, error.what());
 }
 
+// A record of empty cells only, as spreadsheets write for rows that are formatted but hold
+// nothing: no client.
+bool IsEmpty(const RecordBatch& batch, const RecordSpan& record) {
+  for (std::size_t cell = 0; cell < record.cell_count; ++cell) {
+    const std::u16string_view raw = batch.Raw(record, cell);
+    if (!raw.empty() && raw != u"\"\"") return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void AppendCell(std::u16string_view text, Delimiter delimiter, std::u16string& out) {
@@ -41,7 +51,7 @@ TableWriter::TableWriter(const ColumnPlan& plan, Delimiter read_with, const Writ
 
 void TableWriter::AppendInputCells(const RecordBatch& batch, const RecordSpan& record) {
   const char16_t separator = DelimiterChar(format_.delimiter);
-  for (std::size_t column = 0; column < plan_.width; ++column) {
+  for (std::size_t column = 0; column < plan_.carried; ++column) {
     if (column > 0) line_ += separator;
     if (column >= record.cell_count) continue;
     const std::u16string_view raw = batch.Raw(record, column);
@@ -64,8 +74,14 @@ void TableWriter::EndLine(std::string& out, std::int64_t line) {
   }
 }
 
-std::string TableWriter::Header(const RecordBatch& batch, const RecordSpan& header) {
+std::string TableWriter::Header(const RecordBatch& batch, const RecordSpan& header, bool sep_line) {
   const char16_t separator = DelimiterChar(format_.delimiter);
+  std::string out(format_.bom ? encoder_.Bom() : std::string_view());
+  if (sep_line) {
+    line_.assign(u"sep=");
+    line_ += separator;
+    EndLine(out, header.line - 1);
+  }
   line_.clear();
   AppendInputCells(batch, header);
   for (int field = 1; field <= calc::kFieldCount; ++field) {
@@ -74,18 +90,24 @@ std::string TableWriter::Header(const RecordBatch& batch, const RecordSpan& head
   }
   line_ += separator;
   AppendCell(kReportsHeading, format_.delimiter, line_);
-  std::string out(format_.bom ? encoder_.Bom() : std::string_view());
   EndLine(out, header.line);
   return out;
 }
 
-bool TableWriter::AppendRow(const RecordBatch& batch, const RecordSpan& record) {
+TableWriter::RowKind TableWriter::AppendRow(const RecordBatch& batch, const RecordSpan& record) {
   if (record.cell_count > plan_.width) {
     TableError::Place place;
     place.line = record.line;
     throw TableError(place, "the record has " + std::to_string(record.cell_count) +
                                 " cells, the header only " + std::to_string(plan_.width) +
                                 ": every column needs a heading");
+  }
+  const char16_t separator = DelimiterChar(format_.delimiter);
+  line_.clear();
+  AppendInputCells(batch, record);
+  if (IsEmpty(batch, record)) {
+    line_.append(calc::kFieldCount + 1, separator);
+    return RowKind::kEmpty;
   }
   InputCells cells{};
   for (std::size_t i = 0; i < kInputFields.size(); ++i) {
@@ -95,10 +117,6 @@ bool TableWriter::AppendRow(const RecordBatch& batch, const RecordSpan& record) 
   }
   const RowSheet sheet(cells);
   if (observer_ != nullptr) observer_->Row(batch, record, sheet);
-
-  const char16_t separator = DelimiterChar(format_.delimiter);
-  line_.clear();
-  AppendInputCells(batch, record);
   for (int field = 1; field <= calc::kFieldCount; ++field) {
     line_ += separator;
     AppendCell(sheet.Text(field), format_.delimiter, line_);
@@ -107,7 +125,7 @@ bool TableWriter::AppendRow(const RecordBatch& batch, const RecordSpan& record) 
   reports_.clear();
   sheet.AppendReports(reports_);
   AppendCell(reports_, format_.delimiter, line_);
-  return !sheet.Reports().empty();
+  return sheet.Reports().empty() ? RowKind::kClean : RowKind::kReported;
 }
 
 void TableWriter::Rows(const RecordBatch& batch, std::size_t first, PieceOutput& output) {
@@ -118,10 +136,10 @@ void TableWriter::Rows(const RecordBatch& batch, std::size_t first, PieceOutput&
   for (std::size_t i = first; i < batch.records.size(); ++i) {
     const RecordSpan& record = batch.records[i];
     try {
-      const bool reported = AppendRow(batch, record);
+      const RowKind kind = AppendRow(batch, record);
       EndLine(output.bytes, record.line);
-      ++output.rows;
-      if (reported) ++output.rows_with_reports;
+      if (kind != RowKind::kEmpty) ++output.rows;
+      if (kind == RowKind::kReported) ++output.rows_with_reports;
     } catch (const TableError& error) {
       output.error = AtLine(error, record.line);
       break;

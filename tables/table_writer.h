@@ -3,7 +3,10 @@
 // The result table: every input column kept in its place (the cells as they stood in the file
 // where the delimiter stays the same, else their texts quoted anew), a short row filled up with
 // empty cells to the header's width, then the nine fields under "1.已纳税款" … "9.收入合计" and
-// the column of the row's reports, their texts one after another, separated by a space.
+// the column of the row's reports, their texts one after another, separated by a space. A
+// record of empty cells is no client: it is written back with its result cells empty, and not
+// counted among the rows. An earlier result's block, where the table is one fed back, is left
+// out and written afresh.
 // Cells are quoted where they hold the delimiter, a quote or a line break.
 
 #include <cstddef>
@@ -30,7 +33,7 @@ struct WriteFormat {
 // What a batch of records gave.
 struct PieceOutput {
   std::string bytes;
-  std::size_t rows = 0;               // written
+  std::size_t rows = 0;               // written, records of empty cells left out
   std::size_t rows_with_reports = 0;  // of them
   std::optional<TableError> error;    // the record that could not be written, after those before it
 };
@@ -53,8 +56,10 @@ class TableWriter {
   TableWriter(const ColumnPlan& plan, Delimiter read_with, const WriteFormat& format,
               const CodecFactory& codecs);
 
-  // The header line, after the byte-order mark where the format has one. Throws TableError.
-  std::string Header(const RecordBatch& batch, const RecordSpan& header);
+  // The header line, after the byte-order mark where the format has one and, with sep_line,
+  // after a line "sep=" and the result's delimiter, which a spreadsheet opens it by as it did
+  // the table. Throws TableError.
+  std::string Header(const RecordBatch& batch, const RecordSpan& header, bool sep_line = false);
   // The result rows of the batch's records from `first` on, in place of what `into` held (its
   // memory is used again). A record wider than the header, or a text the encoding cannot hold,
   // ends the output there, with the error.
@@ -69,8 +74,8 @@ class TableWriter {
 
  private:
   void AppendInputCells(const RecordBatch& batch, const RecordSpan& record);
-  // Gives whether the row reported an error.
-  bool AppendRow(const RecordBatch& batch, const RecordSpan& record);
+  enum class RowKind { kEmpty, kClean, kReported };
+  RowKind AppendRow(const RecordBatch& batch, const RecordSpan& record);
   void EndLine(std::string& out, std::int64_t line);
 
   ColumnPlan plan_;

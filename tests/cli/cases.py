@@ -8,7 +8,7 @@ CASES = [
     ("gbk_crlf", "tests/cli/tables/gbk-crlf.csv", [], 1),
     ("gbk_to_utf8_tsv", "tests/cli/tables/gbk-crlf.csv",
      ["--output-format=tsv", "--output-encoding=utf-8", "--bom", "--line-ends=lf"], 1),
-    ("gbk_ascii_header", "tests/cli/tables/gbk-ascii-header.csv", [], 1),
+    ("gbk_ascii_header", "tests/cli/tables/gbk-ascii-header.csv", [], 0),
     ("unicode_text", "tests/cli/tables/unicode-text.txt", [], 1),
     ("utf8_bom", "tests/cli/tables/utf8-bom.csv", [], 1),
     ("no_reports", "tests/cli/tables/no-reports.csv", ["-j", "3"], 0),

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,18 @@ using tables::kInputFields;
 using tables::PastedIntoBox;
 using tables::RowSheet;
 
+// What a table enters for money grouped as spreadsheets save it: the text without its
+// separators.
+std::u16string Ungrouped(const std::u16string& pasted) {
+  static const std::regex grouped(R"([-+]?[1-9][0-9]{0,2}(,[0-9]{3})+(\.[0-9]*)?)");
+  const std::string text = calc::ToUtf8(pasted);
+  if (!std::regex_match(text, grouped)) return pasted;
+  std::string plain;
+  for (char c : text)
+    if (c != ',') plain += c;
+  return test::U16(plain);
+}
+
 // The window, through the binding every shell uses: boxes that hold their texts, and a report
 // that keeps every error box's text.
 class Window {
@@ -34,6 +47,7 @@ class Window {
     // The box keeps to its limit: what does not fit is left off.
     if (pasted.size() > static_cast<std::size_t>(ui::form::kMaxTextLength))
       pasted.resize(ui::form::kMaxTextLength);
+    pasted = Ungrouped(pasted);
     boxes_[static_cast<std::size_t>(field - 1)].shown = pasted;
     binding_.UserEdit(field, pasted);
   }
@@ -89,7 +103,8 @@ std::u16string RandomCell(test::SeededRandom& random) {
       "",        "",     "0",        "0.00",   "42000.00", "1,000.00", "abc",    " ",
       "1e400",   "-500", "  12.5  ", "12\n34", "\r\n9",    "1e17",     "9.2e16", "92233720368547758.08",
       "5.",      ".",    "+7",       "1 000",  "１２",     "12222.21", "0.004",  "-0",
-      "1e-5000", "2e",   "\t1",      "42000",
+      "1e-5000", "2e",   "\t1",      "42000",    "1,000",  "-12,345,678.9", "1,00", "0,123", "1.000,00",
+      "12,3456", "1,000.00.5", "1,000\n2",
   };
   std::uniform_int_distribution<int> kind(0, 3);
   if (kind(random) == 0)
@@ -98,6 +113,9 @@ std::u16string RandomCell(test::SeededRandom& random) {
   std::uniform_int_distribution<long long> whole(0, 999'999'999);
   std::uniform_int_distribution<int> decimals(0, 3);
   std::string text = std::to_string(whole(random) >> std::uniform_int_distribution<int>(0, 28)(random));
+  // Grouped as a spreadsheet's money format saves it, now and then.
+  if (kind(random) == 0)
+    for (std::size_t at = text.size(); at > 3; at -= 3) text.insert(at - 3, ",");
   const int places = decimals(random);
   if (places > 0) {
     text += '.';
@@ -134,11 +152,11 @@ TEST(RowSheet, TheTypicalRowAndItsFailures) {
   EXPECT_TRUE(typical.Reports().empty());
 
   // Field 1 fails in its own chain and again in field 2's, which reads it first.
-  const RowSheet grouped(InputCells{u"1,000.00", u"5", u"", u"", u""});
-  ASSERT_EQ(2u, grouped.Reports().size());
-  EXPECT_EQ(u"'1,000.00' is not a valid floating point value.", grouped.Reports()[0]);
-  EXPECT_EQ(grouped.Reports()[0], grouped.Reports()[1]);
-  EXPECT_EQ(u"0.00", grouped.Text(3));
+  const RowSheet decimal_comma(InputCells{u"1.000,00", u"5", u"", u"", u""});
+  ASSERT_EQ(2u, decimal_comma.Reports().size());
+  EXPECT_EQ(u"'1.000,00' is not a valid floating point value.", decimal_comma.Reports()[0]);
+  EXPECT_EQ(decimal_comma.Reports()[0], decimal_comma.Reports()[1]);
+  EXPECT_EQ(u"0.00", decimal_comma.Text(3));
 
   const RowSheet overflow(InputCells{std::u16string(u"1") + std::u16string(400, u'0'), u"", u"", u"", u""});
   ASSERT_EQ(1u, overflow.Reports().size());

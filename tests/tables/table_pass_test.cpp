@@ -53,7 +53,7 @@ std::string MixedTable(int rows) {
   std::string table = "编号,姓名,已纳税款,应补税款,备注\r\n";
   for (int row = 0; row < rows; ++row) {
     table += std::to_string(row) + ",\"张,三\"," +
-             (row % 7 == 0 ? "\"1,000.00\"" : std::to_string(row * 13)) + "," + std::to_string(row % 5) +
+             (row % 7 == 0 ? "\"1.000,00\"" : std::to_string(row * 13)) + "," + std::to_string(row % 5) +
              (row % 11 == 0 ? "" : ",\"第一行\r\n第二行 \"\"引号\"\"\"") + "\r\n";
   }
   return table;

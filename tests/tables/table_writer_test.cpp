@@ -62,19 +62,78 @@ TEST(TableWriter, KeepsTheInputCellsAndAddsTheNineTextsAndTheReports) {
   const Written written = WriteTable(
       "编号,姓名,已纳税款,备注\n"
       "7,\"张, 三\",1000,\"说 \"\"好\"\"\"\n"
-      "8,李四,\"1,000.00\"\n"
+      "8,李四,\"1.000,00\"\n"
       "9\n");
   EXPECT_EQ(std::string("编号,姓名,已纳税款,备注,") + kHeadings +
                 "\n"
                 "7,\"张, 三\",1000,\"说 "
                 "\"\"好\"\"\",1000,0.00,1000.00,12222.21,42000.00,0.00,54222.21,0.00,54222.21,\n"
-                "8,李四,\"1,000.00\",,\"1,000.00\",0.00,0.00,0.00,42000.00,0.00,42000.00,0.00,42000.00,"
-                "\"'1,000.00' is not a valid floating point value.\"\n"
+                "8,李四,\"1.000,00\",,\"1.000,00\",0.00,0.00,0.00,42000.00,0.00,42000.00,0.00,42000.00,"
+                "\"'1.000,00' is not a valid floating point value.\"\n"
                 "9,,,,0.00,0.00,0.00,0.00,42000.00,0.00,42000.00,0.00,42000.00,\n",
             written.bytes);
   EXPECT_EQ(3u, written.rows);
   EXPECT_EQ(1u, written.rows_with_reports);
   EXPECT_FALSE(written.error);
+}
+
+TEST(TableWriter, WritesARecordOfEmptyCellsBackWithEmptyResultsAndCountsNoClient) {
+  const Written written = WriteTable("编号,已纳税款,备注\n1,1000,\n,,\n\n\"\",,\"\"\n,0,\n");
+  EXPECT_EQ(std::string("编号,已纳税款,备注,") + kHeadings +
+                "\n1,1000,,1000,0.00,1000.00,12222.21,42000.00,0.00,54222.21,0.00,54222.21,\n"
+                ",,,,,,,,,,,,\n"
+                ",,,,,,,,,,,,\n"
+                "\"\",,\"\",,,,,,,,,,\n"
+                ",0,,0,0.00,0.00,0.00,42000.00,0.00,42000.00,0.00,42000.00,\n",
+            written.bytes);
+  EXPECT_EQ(2u, written.rows);
+  EXPECT_EQ(0u, written.rows_with_reports);
+}
+
+// The nine texts and the reports of a result's record (from 0, the header's included).
+std::vector<std::string> ResultCells(const std::string& bytes, std::size_t record) {
+  const tables_test::ReadTable back = tables_test::ReadInPieces(bytes, 1 << 20);
+  const std::vector<std::string>& cells = back.records.at(record).cells;
+  return std::vector<std::string>(cells.end() - (calc::kFieldCount + 1), cells.end());
+}
+
+TEST(TableWriter, EntersMoneyGroupedAsSpreadsheetsSaveItWithoutItsSeparators) {
+  const Written grouped = WriteTable("已纳税款,应补税款,税前扣除\n\"36,000.00\",\"-1,234\",\"60,000\"\n");
+  const Written plain = WriteTable("已纳税款,应补税款,税前扣除\n36000.00,-1234,60000\n");
+  ASSERT_FALSE(grouped.error);
+  // The cells themselves are kept as they stood; what the window shows is the same.
+  EXPECT_EQ(0u, grouped.bytes.find(std::string("已纳税款,应补税款,税前扣除,") + kHeadings +
+                                   "\n\"36,000.00\",\"-1,234\",\"60,000\",36000.00,"))
+      << grouped.bytes;
+  EXPECT_EQ(ResultCells(plain.bytes, 1), ResultCells(grouped.bytes, 1));
+  EXPECT_EQ(0u, grouped.rows_with_reports);
+}
+
+// A result fed back, as a bookkeeper does after correcting an amount: its block is computed
+// afresh in place, not refused for naming the fields twice.
+TEST(TableWriter, ComputesTheBlockOfAResultFedBackAfresh) {
+  const std::string table = "编号,姓名,已纳税款,其他扣除\r\n1,张三,1000,\r\n2,李四,abc,5\r\n,,,\r\n3,王五\r\n";
+  const Written first = WriteTable(table);
+  ASSERT_FALSE(first.error) << first.error->what();
+  const Written again = WriteTable(first.bytes);
+  ASSERT_FALSE(again.error) << again.error->what();
+  EXPECT_EQ(first.bytes, again.bytes);
+  EXPECT_EQ(3u, again.rows);
+  EXPECT_EQ(1u, again.rows_with_reports);
+
+  // Corrected in the table's own column, and in the block where the table has no column: each
+  // row as though the table had been made with the corrected amount.
+  std::string corrected = first.bytes;
+  corrected.replace(corrected.find("李四,abc"), std::string("李四,abc").size(), "李四,2000");
+  const std::size_t pretax = corrected.find("42000.00", corrected.find("3,王五,,,"));
+  corrected.replace(pretax, 8, "\"60,000.00\"");
+  const Written fixed = WriteTable(corrected);
+  ASSERT_FALSE(fixed.error) << fixed.error->what();
+  const Written made = WriteTable("已纳税款,其他扣除,5\n2000,5,\n,,60000.00\n");
+  EXPECT_EQ(0u, fixed.rows_with_reports);
+  EXPECT_EQ(ResultCells(made.bytes, 1), ResultCells(fixed.bytes, 2));
+  EXPECT_EQ(ResultCells(made.bytes, 2), ResultCells(fixed.bytes, 4));
+  EXPECT_EQ(ResultCells(first.bytes, 1), ResultCells(fixed.bytes, 1));
 }
 
 TEST(TableWriter, JoinsTheReportsOfARowWithASpace) {
@@ -171,6 +230,13 @@ TEST(TableWriter, ItsRowsReadBackGiveEachRowsRun) {
     }
     for (std::size_t i = 0; i < 6; ++i)
       EXPECT_EQ(cells[i], calc::ToUtf8(values[i])) << "row " << row << " cell " << i;
+    bool empty = true;
+    for (const std::string& cell : cells) empty = empty && cell.empty();
+    if (empty) {
+      // No client: no results.
+      for (std::size_t i = 6; i < out.size(); ++i) EXPECT_EQ("", out[i]) << "row " << row << " cell " << i;
+      continue;
+    }
     const std::u16string in[] = {test::U16(cells[1]), test::U16(cells[2]), test::U16(cells[3]),
                                  test::U16(cells[4]), test::U16(cells[5])};
     const tables::RowSheet run({in[0], in[1], in[2], in[3], in[4]});
