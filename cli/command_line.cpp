@@ -102,7 +102,12 @@ void ApplyLong(Options& options, const std::vector<Argument>& arguments, std::si
   const std::size_t equals = text.find('=');
   const std::string name = text.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
   const Option* option = OptionNamed(name);
-  if (!option) throw UsageError("no option --" + name + std::string(kTryHelp));
+  if (!option) {
+    // Whatever follows an "=", the name is what is wrong.
+    if (const Option* nearest = NearestOption(name))
+      throw UsageError("no option --" + name + "; did you mean " + Dashed(*nearest) + "?");
+    throw UsageError("no option --" + name + std::string(kTryHelp));
+  }
   if (option->TakesValue()) {
     Apply(options, *option,
           equals == std::string::npos ? ValueAfter(arguments, i, *option) : Tail(argument, equals + 1));

@@ -26,7 +26,8 @@ PassCounts PassOnOneThread(InputFile& input, OutputFile& output, const Options& 
       throw;
     }
     output.Write(out);
-    if (progress) progress(pass.Rows(), pass.BytesRead());
+    // The pass writes each row as soon as it has read it.
+    if (progress) progress({pass.Rows(), pass.Rows(), pass.BytesRead()});
   };
   while (const std::size_t got = input.Read(buffer.data(), buffer.size()))
     written([&] { pass.Feed(std::string_view(buffer.data(), got), out); });
@@ -40,8 +41,7 @@ tables::ReadChoices ReadChoicesOf(const Options& options) {
   tables::ReadChoices read;
   read.encoding = options.input_encoding;
   read.delimiter = options.input_format;
-  if (!read.delimiter && !options.ReadsStandardInput())
-    read.delimiter = tables::DelimiterOfFileName(options.input.text);
+  if (!options.ReadsStandardInput()) read.delimiter_hint = tables::DelimiterOfFileName(options.input.text);
   return read;
 }
 

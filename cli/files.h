@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -57,14 +58,30 @@ class OutputFile {
   virtual void Commit() = 0;
 };
 
+// False where the program was started with standard output closed. Asked before any file is
+// opened: the first one would take its place, and the result would be written to it.
+bool StandardOutputIsOpen();
 // Standard output, written as bytes. Throws IoError where it is the input file.
 std::unique_ptr<OutputFile> OpenStandardOutput(const FileId& input);
-// The result for the argument's path: a file created beside it under a new name (never an
-// existing file or link), renamed over it by Commit; a target that is a device or a pipe is
-// written as it is. Throws IoError where the target is the input file, through a link too.
+// The result for the argument's path: a new file beside it (on Linux one without a name until
+// it is complete, so that a killed run leaves nothing; elsewhere under a name that says it is
+// a partial result, never an existing file or link), put in its place by Commit; a target that
+// is a link, dangling or not, stays, and the file it leads to is replaced or created; a device
+// or a pipe is written as it is. Throws IoError where the target is the input file, through a
+// link too.
 std::unique_ptr<OutputFile> CreateOutputFile(const Argument& target, const FileId& input);
 
 bool StandardErrorIsTerminal();
+// The width of the terminal standard error shows on, as the terminal tells it; none where it
+// does not.
+std::optional<std::size_t> StandardErrorColumns();
+// The columns the progress line now takes on standard error, 0 once it is wiped: a signal that
+// ends the program (Ctrl+C, a request to end) wipes them first.
+void SetProgressLineColumns(std::size_t columns);
+// Runs start, which starts threads, with those signals blocked, so that the threads it starts
+// never take them: they come to the calling thread, which draws the progress line, and the
+// wiping then follows whatever it drew.
+void StartThreadsWithoutEndingSignals(const std::function<void()>& start);
 // UTF-8 text on standard error and standard output, shown as text on a console.
 void WriteStandardError(std::string_view text);
 void WriteStandardOutput(std::string_view text);

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <utility>
 
@@ -96,25 +97,38 @@ class DirectOutput final : public OutputFile {
   bool owned_;
 };
 
-// The new file's name, for Ctrl+C and the console's close: the file is opened to be deleted
-// under it, so that it goes when the process does.
+void WriteText(DWORD which, std::string_view text);
+
+// What Ctrl+C and the console's close undo before the program ends: the progress line is
+// wiped, and the new file's name removed.
+std::atomic<std::size_t> g_progress_columns{0};
 std::wstring g_unfinished;
 CRITICAL_SECTION g_unfinished_lock;
 bool g_watching = false;
 
-BOOL WINAPI RemoveUnfinished(DWORD) {
+BOOL WINAPI UndoAndEnd(DWORD) {
+  if (const std::size_t columns = g_progress_columns.load(); columns > 0) {
+    try {
+      WriteText(STD_ERROR_HANDLE, "\r" + std::string(columns, ' ') + "\r");
+    } catch (...) {
+      // Nowhere left to wipe it.
+    }
+  }
   EnterCriticalSection(&g_unfinished_lock);
   if (!g_unfinished.empty()) DeleteFileW(g_unfinished.c_str());
   LeaveCriticalSection(&g_unfinished_lock);
   return FALSE;  // the default handler then ends the process
 }
 
+void Watch() {
+  if (g_watching) return;
+  InitializeCriticalSection(&g_unfinished_lock);
+  SetConsoleCtrlHandler(UndoAndEnd, TRUE);
+  g_watching = true;
+}
+
 void WatchUnfinished(const std::wstring& path) {
-  if (!g_watching) {
-    InitializeCriticalSection(&g_unfinished_lock);
-    SetConsoleCtrlHandler(RemoveUnfinished, TRUE);
-    g_watching = true;
-  }
+  Watch();
   EnterCriticalSection(&g_unfinished_lock);
   g_unfinished = path;
   LeaveCriticalSection(&g_unfinished_lock);
@@ -137,7 +151,8 @@ class ReplacingOutput final : public OutputFile {
     for (int attempt = 0; attempt < 100 && handle_ == INVALID_HANDLE_VALUE; ++attempt) {
       wchar_t suffix[16];
       swprintf(suffix, 16, L"%08x", static_cast<unsigned>(random()));
-      temporary_ = (folder / (L"." + base + L"." + suffix + L".tmp")).native();
+      // Saying what it is to whoever finds one that a crash left behind.
+      temporary_ = (folder / (L"." + base + L".quenlor-batch-partial-" + suffix)).native();
       // CREATE_NEW never opens what exists, a link included.
       handle_ = CreateFileW(temporary_.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -208,6 +223,11 @@ std::unique_ptr<InputFile> InputFile::Open(const Argument& argument) {
   return std::make_unique<WindowsInput>(handle, argument.text, true);
 }
 
+bool StandardOutputIsOpen() {
+  const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr;
+}
+
 std::unique_ptr<OutputFile> OpenStandardOutput(const FileId& input) {
   const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
   if (IdOf(handle).SameAs(input))
@@ -250,6 +270,22 @@ std::unique_ptr<OutputFile> CreateOutputFile(const Argument& target, const FileI
 }
 
 bool StandardErrorIsTerminal() { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+
+std::optional<std::size_t> StandardErrorColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO information;
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &information)) return std::nullopt;
+  const int columns = information.srWindow.Right - information.srWindow.Left + 1;
+  if (columns <= 0) return std::nullopt;
+  return static_cast<std::size_t>(columns);
+}
+
+void SetProgressLineColumns(std::size_t columns) {
+  if (columns > 0) Watch();
+  g_progress_columns = columns;
+}
+
+// Ctrl+C comes to a thread of its own here, whatever the others do.
+void StartThreadsWithoutEndingSignals(const std::function<void()>& start) { start(); }
 
 void WriteStandardError(std::string_view text) {
   try {

@@ -45,6 +45,10 @@ std::span<const Option> OptionTable();
 // The option of a long name or of a letter; null for none.
 const Option* OptionNamed(std::string_view name);
 const Option* OptionLettered(char letter);
+// The option whose long name is nearest to a name that is none, for a message to offer: one the
+// name begins or that begins it, or one a slip or two away from it (a letter wrong, missing,
+// extra, or two swapped); null where none is near.
+const Option* NearestOption(std::string_view name);
 const Option& OptionOf(OptionKey key);
 
 // The option's fixed values one after another: "a, b, c" with separator ", "; before the last

@@ -1,6 +1,5 @@
 #include "cli/parallel_pass.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -36,12 +35,22 @@ class TableSource {
   // The next rows, read as far as needed; false when the table has no more.
   bool Next(RowPiece& piece) {
     while (!intake_.TakeRows(piece)) {
-      if (intake_.Ended()) return false;
+      if (intake_.Ended()) {
+        Count(0);
+        return false;
+      }
       ReadPiece();
     }
+    Count(piece.batch.records.size() - piece.first);
     return true;
   }
-  std::uint64_t BytesRead() const { return bytes_read_; }
+  // The rows taken and the bytes they came from, as one pair: an estimate from the bytes of one
+  // piece and the rows of the one before would run ahead.
+  void ReadSoFar(std::uint64_t& rows, std::uint64_t& bytes) const {
+    std::lock_guard lock(counts_mutex_);
+    rows = rows_read_;
+    bytes = bytes_read_;
+  }
 
  private:
   void ReadPiece() {
@@ -51,13 +60,19 @@ class TableSource {
     } else {
       intake_.Feed(std::string_view(buffer_.data(), got));
     }
+  }
+  void Count(std::size_t rows) {
+    std::lock_guard lock(counts_mutex_);
+    rows_read_ += rows;
     bytes_read_ = intake_.BytesRead();
   }
 
   InputFile& input_;
   TableIntake& intake_;
   std::vector<char> buffer_;
-  std::atomic<std::uint64_t> bytes_read_{0};
+  mutable std::mutex counts_mutex_;
+  std::uint64_t rows_read_ = 0;
+  std::uint64_t bytes_read_ = 0;
 };
 
 class ParallelPass {
@@ -74,8 +89,10 @@ class ParallelPass {
   ParallelPass& operator=(const ParallelPass&) = delete;
 
   PassCounts Run(OutputFile& output, const ProgressReport& progress) {
-    threads_.emplace_back([this] { Read(); });
-    for (TableWriter& writer : writers_) threads_.emplace_back([this, &writer] { Work(writer); });
+    StartThreadsWithoutEndingSignals([&] {
+      threads_.emplace_back([this] { Read(); });
+      for (TableWriter& writer : writers_) threads_.emplace_back([this, &writer] { Work(writer); });
+    });
     PassCounts counts;
     for (std::size_t next = 0;; ++next) {
       Piece* piece = WaitForPiece(next);
@@ -85,7 +102,11 @@ class ParallelPass {
       counts.rows_with_reports += piece->output.rows_with_reports;
       if (piece->output.error) throw *piece->output.error;
       GiveBack(piece);
-      if (progress) progress(counts.rows, source_.BytesRead());
+      if (progress) {
+        PassProgress told{counts.rows, 0, 0};
+        source_.ReadSoFar(told.rows_read, told.bytes_read);
+        progress(told);
+      }
     }
     Stop();
     if (failure_) std::rethrow_exception(failure_);

@@ -20,8 +20,16 @@ struct PassCounts {
   std::uint64_t rows_with_reports = 0;
 };
 
-// Told of the rows written and the bytes read so far, after each piece.
-using ProgressReport = std::function<void(std::uint64_t rows, std::uint64_t bytes_read)>;
+// How far a pass has come: the rows written, and the rows read from the bytes read so far,
+// which on many threads run well ahead of them.
+struct PassProgress {
+  std::uint64_t rows_done = 0;
+  std::uint64_t rows_read = 0;
+  std::uint64_t bytes_read = 0;
+};
+
+// Told after each piece is written.
+using ProgressReport = std::function<void(const PassProgress& progress)>;
 
 // Reads input through intake (which may have been fed already) and writes the result to
 // output. Throws tables::TableError for a table that cannot be read or written and IoError for

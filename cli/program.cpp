@@ -6,6 +6,7 @@
 #include "calc/errors.h"
 #include "cli/file_pass.h"
 #include "cli/files.h"
+#include "cli/option_table.h"
 #include "cli/platform_codec.h"
 #include "cli/progress_line.h"
 #include "tables/columns.h"
@@ -31,6 +32,15 @@ int BatchMain(const std::vector<Argument>& arguments) {
     Say(error.what());
     return kFailed;
   }
+  // Closed, its number would go to the first file opened, the input, which would then be taken
+  // for it.
+  const bool runs = options.action == Options::Action::kRun;
+  if ((!runs || !options.output) && !StandardOutputIsOpen()) {
+    Say(runs ? "standard output is closed; name a file for the result with -" +
+                   std::string(1, OptionOf(OptionKey::kOutput).letter)
+             : std::string("standard output is closed"));
+    return kFailed;
+  }
   try {
     if (options.action == Options::Action::kHelp) {
       WriteStandardOutput(HelpText());
@@ -54,7 +64,7 @@ int BatchMain(const std::vector<Argument>& arguments) {
     ProgressLine progress(!options.quiet && StandardErrorIsTerminal(), input->Size());
     try {
       result = PassTable(*input, *output, options, PlatformCodecs(),
-                         [&](std::uint64_t rows, std::uint64_t bytes) { progress.Update(rows, bytes); });
+                         [&](const PassProgress& done) { progress.Update(done); });
       output->Commit();
     } catch (...) {
       progress.Clear();

@@ -15,8 +15,9 @@ constexpr std::size_t kWidth = 78;
 constexpr const char* kAbout = R"(Runs every row of a table of taxpayers through the calculator of the Quenlor
 window: the 2011 income tax on income from production and business operations
 and from contracting, worked backwards from the tax already paid and the tax
-still due. INPUT is a CSV or tab-separated table with a header row, or - for
-standard input; the result table goes to standard output, or to OUTPUT.
+still due. INPUT is a table separated by commas, tabs or semicolons with a
+header row, or - for standard input; the result table goes to standard
+output, or to OUTPUT.
 
 What a row means:
   Each data row is a fresh window. Its cells for fields 1, 2, 5, 6 and 8 are
@@ -50,12 +51,17 @@ Columns:
 
 Formats:
   CSV as RFC 4180 (quotes, doubled quotes, line breaks in quoted cells; CRLF,
-  LF or CR line ends) or tab-separated text quoted the same way, by the
-  extension (.csv; .tsv, .tab) or else by the first line. UTF-8 with or
-  without a byte-order mark, UTF-16 with one, GB18030 or GBK, as a spreadsheet
-  writes them: by the mark, or else ASCII, then UTF-8 where the first 64 KiB
-  beyond ASCII are UTF-8, else GB18030. The result has the input's delimiter,
-  encoding, mark and line ends unless an option says otherwise; that of a
+  LF or CR line ends), its cells between commas, tabs or semicolons. A first
+  line "sep=" and one character ("sep=;", "sep=|"), as spreadsheets write it,
+  names the delimiter and is no row; else the header shows it: the one the
+  extension implies (.csv a comma; .tsv, .tab a tab) where the header has it
+  or none, else the one it has most of outside quotes. UTF-8 or UTF-16 with
+  or without a byte-order mark, GB18030 or GBK, as a spreadsheet writes them:
+  by the mark, or else UTF-16 by the zero bytes of its first 512, or else
+  ASCII, then UTF-8 where the first 64 KiB beyond ASCII are UTF-8 (GB18030
+  where they are both and make more Chinese in GB18030), else GB18030. The
+  result has the input's delimiter, encoding, mark, line ends and "sep=" line
+  (naming the result's delimiter) unless an option says otherwise; that of a
   table that is ASCII through its first MiB is UTF-8.
 
 )";
@@ -65,8 +71,9 @@ Exit status:
   0  no row reported an error
   1  some rows reported one; every row is still written
   2  the table could not be read or written (a quote left open, bytes that
-     are no text, a full disk), or the command line is wrong; nothing is
-     written to OUTPUT (standard output has the rows before the fault)
+     are no text, a full disk, standard output closed), or the command line
+     is wrong; nothing is written to OUTPUT (standard output has the rows
+     before the fault)
   A message names the file, and the line and column or the byte offset.
 )";
 

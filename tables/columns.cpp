@@ -202,7 +202,8 @@ ColumnPlan MatchColumns(std::span<const std::u16string> headings, std::int64_t l
                    Utf8(FieldName(field)) + "\", \"" + Utf8(ResultHeading(field)) + "\", \"" +
                    std::to_string(field) + "\" or \"" + std::string(EnglishName(field)) +
                    "\", with a colon, a unit in brackets (\"（元）\") or the number joined by \"、\" if "
-                   "you like; or rename it if it holds something else");
+                   "you like; or rename it if it holds something else" +
+                   std::string(no_field_hint));
   }
   for (int field : kInputFields)
     if (plan.ColumnOf(field) >= 0) return plan;

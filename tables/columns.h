@@ -52,7 +52,8 @@ struct ColumnPlan {
 
 // The plan of the header's cells (their texts, quotes removed). Throws TableError (naming the
 // header's line where line is given) for a heading of two fields, two columns of one field, or
-// a header that names no input field; that message ends with no_field_hint where it is given.
+// a header that names no input field, or a heading that holds an input field's name unread;
+// those two messages end with no_field_hint, which may say how the cells were split.
 ColumnPlan MatchColumns(std::span<const std::u16string> headings, std::int64_t line = 1,
                         std::string_view no_field_hint = {});
 

@@ -1,21 +1,25 @@
 #include "tables/record_splitter.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "tables/table_error.h"
 
 namespace tables {
 
-RecordSplitter::RecordSplitter(std::optional<Delimiter> delimiter) : delimiter_(delimiter) {}
+RecordSplitter::RecordSplitter(std::optional<Delimiter> delimiter, std::optional<Delimiter> hint)
+    : delimiter_(delimiter), hint_(hint) {}
 
 void RecordSplitter::Split(std::u16string_view text, RecordBatch& into) {
-  if (!delimiter_) {
-    Detect(text, false, into);
+  if (opening_) {
+    Open(text, false, into);
     return;
   }
   Run(text, into);
 }
 
 void RecordSplitter::Finish(RecordBatch& into) {
-  if (!delimiter_) Detect({}, true, into);
+  if (opening_) Open({}, true, into);
   if (state_ == State::kQuoted) {
     TableError::Place place;
     place.line = quote_line_;
@@ -28,27 +32,102 @@ void RecordSplitter::Finish(RecordBatch& into) {
   EndRecord({}, 0, 0, into);
 }
 
-void RecordSplitter::Detect(std::u16string_view text, bool at_end, RecordBatch& into) {
+// Holds the text's start until the "sep=" line is told and the delimiter found, then runs it.
+void RecordSplitter::Open(std::u16string_view text, bool at_end, RecordBatch& into) {
   detecting_.append(text);
-  bool line_ended = false;
-  for (; detect_scanned_ < detecting_.size(); ++detect_scanned_) {
-    const char16_t c = detecting_[detect_scanned_];
-    if (c == u'"') {
-      detect_in_quotes_ = !detect_in_quotes_;
-    } else if (!detect_in_quotes_) {
-      if (c == u',') ++commas_;
-      if (c == u'\t') ++tabs_;
-      if (c == u'\r' || c == u'\n') {
-        line_ended = true;
-        break;
+  if (!sep_checked_ && !PassSepLine(at_end)) return;
+  if (!delimiter_) {
+    bool line_ended = false;
+    for (; detect_scanned_ < detecting_.size(); ++detect_scanned_) {
+      const char16_t c = detecting_[detect_scanned_];
+      if (c == u'"') {
+        detect_in_quotes_ = !detect_in_quotes_;
+      } else if (!detect_in_quotes_) {
+        if (c == u',') ++commas_;
+        if (c == u'\t') ++tabs_;
+        if (c == u';') ++semicolons_;
+        if (c == u'\r' || c == u'\n') {
+          line_ended = true;
+          break;
+        }
       }
     }
+    if (!line_ended && !at_end && detecting_.size() <= kMaxRecordUnits) return;
+    delimiter_ = Detected();
   }
-  if (!line_ended && !at_end && detecting_.size() <= kMaxRecordUnits) return;
-  delimiter_ = tabs_ > commas_ ? Delimiter::kTab : Delimiter::kComma;
+  opening_ = false;
   const std::u16string held = std::move(detecting_);
   detecting_ = {};
   Run(held, into);
+}
+
+namespace {
+
+constexpr std::u16string_view kSepPrefix = u"sep=";
+
+// What a "sep=" line may name: not a quote, which opens cells, nor a line end, nor half of a
+// character beyond the Basic Multilingual Plane.
+bool CanSeparate(char16_t c) { return c != u'"' && c != u'\r' && c != u'\n' && (c < 0xD800 || c > 0xDFFF); }
+
+}  // namespace
+
+// Tells whether the held text starts with a "sep=" line and passes it, counting its line; gives
+// false while the text so far cannot tell (a CR may yet be the first half of a CR LF).
+bool RecordSplitter::PassSepLine(bool at_end) {
+  const std::u16string_view text = detecting_;
+  const std::size_t known = std::min(text.size(), kSepPrefix.size());
+  std::size_t length = kSepPrefix.size() + 1;  // "sep=" and its character
+  bool sep = text.substr(0, known) == kSepPrefix.substr(0, known);
+  // The unit after the character tells the line's end, and after a CR the next one too.
+  const std::size_t needed = text.size() > length && text[length] == u'\r' ? length + 2 : length + 1;
+  if (sep && text.size() < needed && !at_end) return false;
+  sep = sep && text.size() >= length && CanSeparate(text[length - 1]);
+  std::optional<LineEnd> line_end;
+  if (sep && text.size() > length) {
+    if (text[length] == u'\r') {
+      line_end = text.size() > length + 1 && text[length + 1] == u'\n' ? LineEnd::kCrLf : LineEnd::kCr;
+    } else if (text[length] == u'\n') {
+      line_end = LineEnd::kLf;
+    } else {
+      sep = false;
+    }
+  }
+  sep_checked_ = true;
+  if (!sep) return true;
+  sep_line_ = true;
+  if (!delimiter_) {
+    delimiter_ = DelimiterOf(text[length - 1]);
+    source_ = Source::kSepLine;
+  }
+  // Its line end is not the first record's, which the result's lines end with.
+  if (line_end) {
+    length += LineEndText(*line_end).size();
+    line_ = record_line_ = 2;
+  }
+  consumed_ = line_begin_ = length;
+  detecting_.erase(0, length);
+  return true;
+}
+
+// The delimiter of the header's line, from what it has outside quotes.
+Delimiter RecordSplitter::Detected() {
+  const std::pair<Delimiter, std::size_t> counts[] = {
+      {Delimiter::kComma, commas_}, {Delimiter::kTab, tabs_}, {Delimiter::kSemicolon, semicolons_}};
+  Delimiter most = Delimiter::kComma;
+  std::size_t most_count = 0, hinted = 0;
+  for (const auto& [delimiter, count] : counts) {
+    if (delimiter == hint_) hinted = count;
+    if (count > most_count) {
+      most = delimiter;
+      most_count = count;
+    }
+  }
+  if (hint_ && (hinted > 0 || most_count == 0)) {
+    source_ = Source::kHint;
+    return *hint_;
+  }
+  source_ = Source::kFirstLine;
+  return most;
 }
 
 void RecordSplitter::NoteLineEnd(LineEnd line_end) {

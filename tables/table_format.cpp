@@ -71,13 +71,21 @@ std::string_view ByteOrderMark(Encoding encoding) {
 
 bool IsLegacy(Encoding encoding) { return encoding == Encoding::kGb18030 || encoding == Encoding::kGbk; }
 
-char16_t DelimiterChar(Delimiter delimiter) { return delimiter == Delimiter::kTab ? u'\t' : u','; }
-
-std::string_view DelimiterName(Delimiter delimiter) { return delimiter == Delimiter::kTab ? "tsv" : "csv"; }
+std::string_view DelimiterName(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::kComma:
+      return "csv";
+    case Delimiter::kTab:
+      return "tsv";
+    case Delimiter::kSemicolon:
+      return "semicolon";
+  }
+  return {};
+}
 
 std::optional<Delimiter> DelimiterNamed(std::string_view name) {
-  if (SameIgnoringCase(name, "csv")) return Delimiter::kComma;
-  if (SameIgnoringCase(name, "tsv")) return Delimiter::kTab;
+  for (Delimiter delimiter : {Delimiter::kComma, Delimiter::kTab, Delimiter::kSemicolon})
+    if (SameIgnoringCase(name, DelimiterName(delimiter))) return delimiter;
   return std::nullopt;
 }
 

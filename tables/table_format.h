@@ -28,13 +28,18 @@ std::string_view ByteOrderMark(Encoding encoding);
 // Whether the platform's converter, not this tier, decodes and encodes it.
 bool IsLegacy(Encoding encoding);
 
-enum class Delimiter { kComma, kTab };
-char16_t DelimiterChar(Delimiter delimiter);
-// "csv" or "tsv".
+// The character between cells: a comma, a tab, or a semicolon (what spreadsheets write where
+// the decimal mark is a comma); a table's "sep=" line may name any other, which then stands for
+// itself, so that the value is always the character.
+enum class Delimiter : char16_t { kComma = u',', kTab = u'\t', kSemicolon = u';' };
+constexpr char16_t DelimiterChar(Delimiter delimiter) { return static_cast<char16_t>(delimiter); }
+constexpr Delimiter DelimiterOf(char16_t c) { return static_cast<Delimiter>(c); }
+// "csv", "tsv" or "semicolon"; empty for any other character.
 std::string_view DelimiterName(Delimiter delimiter);
 std::optional<Delimiter> DelimiterNamed(std::string_view name);
 // The delimiter a file's name implies: ".csv" a comma, ".tsv" and ".tab" a tab, compared
 // without case; none for another or no extension (".txt", which spreadsheets write both ways).
+// Only a hint: a header that has none of its character but another delimiter is read with that.
 std::optional<Delimiter> DelimiterOfFileName(std::string_view file_name);
 
 enum class LineEnd { kCrLf, kLf, kCr };

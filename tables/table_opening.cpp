@@ -1,5 +1,6 @@
 #include "tables/table_opening.h"
 
+#include "calc/unicode_text.h"
 #include "tables/table_error.h"
 
 namespace tables {
@@ -24,6 +25,46 @@ WriteFormat ResultFormat(const FormatChoices& chosen, const TableReader& reader,
   return format;
 }
 
+namespace {
+
+// "commas", or the character in quotes.
+std::string Separated(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::kComma:
+      return "commas";
+    case Delimiter::kTab:
+      return "tabs";
+    case Delimiter::kSemicolon:
+      return "semicolons";
+  }
+  return "\"" + calc::ToUtf8(std::u16string(1, DelimiterChar(delimiter))) + "\"";
+}
+
+// Where a header named no field, which delimiter its cells were taken to be separated by, and
+// how: the delimiter is the likeliest cause when a table has any header at all. The words fit
+// the command line and the page alike.
+std::string NoFieldHint(const TableReader& reader) {
+  const Delimiter delimiter = *reader.DelimiterFound();
+  std::string hint = "; its cells were taken as separated by " + Separated(delimiter);
+  switch (reader.DelimiterSource()) {
+    case RecordSplitter::Source::kNamed:
+      return hint + ", as chosen";
+    case RecordSplitter::Source::kSepLine:
+      return hint + ", as the table's \"sep=\" line says";
+    case RecordSplitter::Source::kHint:
+      hint += " (from the file's name)";
+      break;
+    case RecordSplitter::Source::kFirstLine:
+      hint += " (found from its header)";
+      break;
+  }
+  const char other = delimiter == Delimiter::kComma ? ';' : ',';
+  return hint + ": where another character separates them, a first line such as \"sep=" + other +
+         "\" names it";
+}
+
+}  // namespace
+
 TableOpening OpenTable(const RecordBatch& first, const TableReader& reader, const FormatChoices& chosen,
                        const CodecFactory& codecs) {
   const RecordSpan& header = first.records.front();
@@ -31,11 +72,12 @@ TableOpening OpenTable(const RecordBatch& first, const TableReader& reader, cons
   std::u16string scratch;
   for (std::size_t cell = 0; cell < header.cell_count; ++cell)
     opening.headings.emplace_back(CellValue(first.Raw(header, cell), scratch));
-  opening.plan = MatchColumns(opening.headings, header.line);
+  opening.plan = MatchColumns(opening.headings, header.line, NoFieldHint(reader));
   opening.read_with = *reader.DelimiterFound();
+  opening.sep_line = reader.HadSepLine();
   opening.format = ResultFormat(chosen, reader, opening.read_with);
-  opening.result_start =
-      TableWriter(opening.plan, opening.read_with, opening.format, codecs).Header(first, header);
+  opening.result_start = TableWriter(opening.plan, opening.read_with, opening.format, codecs)
+                             .Header(first, header, opening.sep_line);
   return opening;
 }
 

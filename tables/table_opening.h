@@ -5,8 +5,8 @@
 // its result in its own encoding, or until a MiB has come without one, and until the first
 // line's end is known, which the result's lines end with; then the header is
 // matched and the result's form chosen: what was asked for, else the table's own (its encoding,
-// its byte-order mark, its delimiter, its line ends), so that the result opens back in the
-// program the table came from.
+// its byte-order mark, its delimiter, its line ends, its "sep=" line, written with the result's
+// delimiter), so that the result opens back in the program the table came from.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,12 +47,16 @@ struct TableOpening {
   std::vector<std::u16string> headings;  // the header's cells, quotes removed
   ColumnPlan plan;
   Delimiter read_with = Delimiter::kComma;
+  bool sep_line = false;  // the table's first line named its delimiter, and so does the result's
   WriteFormat format;
-  std::string result_start;  // the result's first bytes: its byte-order mark and header line
+  // The result's first bytes: its byte-order mark, its "sep=" line and its header line.
+  std::string result_start;
 };
 
 // The opening of a table whose first records are in first, its header the first of them.
-// Throws TableError as MatchColumns, ResultFormat and TableWriter do.
+// Throws TableError as MatchColumns, ResultFormat and TableWriter do; a header that names no
+// field is told which delimiter its cells were taken to be separated by, and how a table names
+// another.
 TableOpening OpenTable(const RecordBatch& first, const TableReader& reader, const FormatChoices& chosen,
                        const CodecFactory& codecs);
 

@@ -5,7 +5,7 @@
 namespace tables {
 
 TableReader::TableReader(const ReadChoices& read, CodecFactory codecs)
-    : decoder_(read.encoding, std::move(codecs)), splitter_(read.delimiter) {}
+    : decoder_(read.encoding, std::move(codecs)), splitter_(read.delimiter, read.delimiter_hint) {}
 
 void TableReader::Feed(std::string_view bytes, RecordBatch& into) {
   text_.clear();

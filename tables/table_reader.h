@@ -15,7 +15,9 @@ namespace tables {
 
 struct ReadChoices {
   std::optional<Encoding> encoding;    // none: found from the bytes
-  std::optional<Delimiter> delimiter;  // none: found from the first line
+  std::optional<Delimiter> delimiter;  // none: from a "sep=" line, or found from the header
+  // Where none is named: the delimiter the file's name implies, which the header may overrule.
+  std::optional<Delimiter> delimiter_hint;
 };
 
 class TableReader {
@@ -30,6 +32,8 @@ class TableReader {
   std::optional<Encoding> EncodingFound() const { return decoder_.Detected(); }
   bool HadBom() const { return decoder_.HadBom(); }
   std::optional<Delimiter> DelimiterFound() const { return splitter_.DelimiterFound(); }
+  RecordSplitter::Source DelimiterSource() const { return splitter_.DelimiterSource(); }
+  bool HadSepLine() const { return splitter_.HadSepLine(); }
   std::optional<LineEnd> FirstLineEnd() const { return splitter_.FirstLineEnd(); }
 
  private:

@@ -1,5 +1,6 @@
 #include "tables/text_decoder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "calc/unicode_text.h"
@@ -20,6 +21,78 @@ TableError::Place AtByte(std::int64_t byte) {
   TableError::Place place;
   place.byte = byte;
   return place;
+}
+
+// UTF-16 from the zero bytes of its ASCII units, or none (see the header).
+std::optional<Encoding> Utf16ByItsZeros(std::string_view start) {
+  const std::size_t units = start.size() / 2;
+  std::size_t zeros[2] = {0, 0};  // in the units' first bytes, in their second
+  for (std::size_t at = 0; at < units * 2; ++at) zeros[at % 2] += start[at] == '\0';
+  for (const bool big_endian : {false, true}) {
+    const std::size_t high = zeros[big_endian ? 0 : 1];
+    const std::size_t low = zeros[big_endian ? 1 : 0];
+    if (high == 0 || high * 8 < units || low * 4 > high) continue;
+    std::u16string text;
+    if (calc::DecodeUtf16(start, big_endian, text).invalid) continue;
+    // A stray NUL after ASCII looks like a unit or two; a table's units hold its delimiters.
+    if (text.find_first_of(u"\t\n\r,;") == std::u16string::npos) continue;
+    return big_endian ? Encoding::kUtf16Be : Encoding::kUtf16Le;
+  }
+  return std::nullopt;
+}
+
+bool IsIdeograph(char32_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// What GBK's ideographs become when read as UTF-8, and a table hardly holds.
+bool IsUnlikelyInUtf8(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || (c >= 0x250 && c <= 0x7FF) || (c >= 0xE000 && c <= 0xF8FF);
+}
+
+std::size_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// The end of the bytes to weigh: after the last byte below 0x30, where the lookahead may end
+// inside a character; no character of UTF-8 or GB18030 holds one but as itself.
+std::size_t WeighedEnd(std::string_view lookahead, bool final) {
+  if (final) return lookahead.size();
+  for (std::size_t end = lookahead.size(); end > 0; --end) {
+    if (static_cast<unsigned char>(lookahead[end - 1]) < 0x30) return end;
+  }
+  return lookahead.size();
+}
+
+// The bytes from 0x80 up of the UTF-8 reading's characters that are plausible text.
+std::size_t Utf8Weight(std::u16string_view text, std::size_t end) {
+  std::size_t weight = 0;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < text.size(); i += calc::UnitsAt(text, i)) {
+    const char32_t c = calc::CodePointAt(text, i);
+    at += Utf8Length(c);
+    if (at > end) break;
+    if (c >= 0x80 && !IsUnlikelyInUtf8(c)) weight += Utf8Length(c);
+  }
+  return weight;
+}
+
+// The bytes from 0x80 up of the GB18030 reading's ideographs, each character's bytes found
+// from its shape: one below 0x80, four where the second is a digit, else two.
+std::size_t Gb18030Weight(std::string_view bytes, std::u16string_view text, std::size_t end) {
+  std::size_t weight = 0;
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < text.size() && at < end; i += calc::UnitsAt(text, i)) {
+    std::size_t length = 1;
+    if (static_cast<unsigned char>(bytes[at]) >= 0x80) {
+      length = at + 1 < bytes.size() && bytes[at + 1] >= '0' && bytes[at + 1] <= '9' ? 4 : 2;
+    }
+    if (at + length > end) break;
+    if (IsIdeograph(calc::CodePointAt(text, i))) {
+      for (std::size_t k = at; k < at + length; ++k) weight += static_cast<unsigned char>(bytes[k]) >= 0x80;
+    }
+    at += length;
+  }
+  return weight;
 }
 
 }  // namespace
@@ -55,6 +128,11 @@ std::size_t TextDecoder::Process(std::string_view input, bool at_end, std::u16st
     if (input.size() < 3 && !at_end) return 0;
     used = Start(input);
   }
+  if (state_ == State::kProbing) {
+    // UTF-16's ASCII would pass as ASCII bytes: none is taken before the start has shown it.
+    if (input.size() < kUtf16Probe && !at_end) return 0;
+    Probe(input.substr(0, kUtf16Probe));
+  }
   if (state_ == State::kAscii) {
     used = AsciiEnd(input, used, out);
     if (used == input.size()) return used;
@@ -81,12 +159,17 @@ std::size_t TextDecoder::Start(std::string_view input) {
       encoding_ = marked;
     }
   }
-  state_ = encoding_ ? State::kDecoding : State::kAscii;
+  state_ = encoding_ ? State::kDecoding : State::kProbing;
   if (encoding_ && IsLegacy(*encoding_)) {
     codec_ = CodecFor(*encoding_);
     if (!codec_) throw TableError("this system has no converter for " + Named(*encoding_));
   }
   return used;
+}
+
+void TextDecoder::Probe(std::string_view start) {
+  encoding_ = Utf16ByItsZeros(start);
+  state_ = encoding_ ? State::kDecoding : State::kAscii;
 }
 
 std::size_t TextDecoder::AsciiEnd(std::string_view input, std::size_t from, std::u16string& out) {
@@ -133,6 +216,18 @@ void TextDecoder::Decide(std::string_view lookahead, bool final, std::int64_t at
   const calc::Decoded utf8 = calc::DecodeUtf8(lookahead, scratch);
   if (!utf8.invalid && (utf8.consumed == lookahead.size() || !final)) {
     encoding_ = Encoding::kUtf8;
+    // Where every character is plausible, GB18030's ideographs cannot weigh more.
+    if (std::none_of(scratch.begin(), scratch.end(), [](char16_t c) { return IsUnlikelyInUtf8(c); })) return;
+    std::unique_ptr<LegacyCodec> codec = CodecFor(Encoding::kGb18030);
+    if (!codec) return;
+    std::u16string gb_text;
+    const calc::Decoded gb = codec->Decode(lookahead, gb_text);
+    if (gb.invalid || (gb.consumed != lookahead.size() && final)) return;
+    const std::size_t end = WeighedEnd(lookahead, final);
+    if (Gb18030Weight(lookahead, gb_text, end) > Utf8Weight(scratch, end)) {
+      encoding_ = Encoding::kGb18030;
+      codec_ = std::move(codec);
+    }
     return;
   }
   const std::int64_t utf8_fault = at + static_cast<std::int64_t>(utf8.consumed);

@@ -1,10 +1,25 @@
 #pragma once
 
 // A table's bytes turned into UTF-16 as they arrive, in pieces of any size. The encoding is
-// the one named, or found: a byte-order mark names UTF-8 or UTF-16; without one, ASCII is
-// taken as it comes, and at the first byte beyond it the next 64 KiB decide: UTF-8 where they
-// are well-formed UTF-8, else GB18030 where the platform's converter reads them, else the
-// table is no text. A mark of the named encoding is skipped; any other is text.
+// the one named, or found:
+// - a byte-order mark names UTF-8 or UTF-16;
+// - without one, the first 512 bytes show UTF-16 by its zero bytes. A table's delimiters and
+//   line ends are ASCII, whose UTF-16 units have a zero high byte (at odd offsets in UTF-16LE,
+//   at even ones in UTF-16BE), while UTF-8 and GB18030 have a zero byte only for a stray NUL.
+//   So UTF-16 where an eighth of the units or more have a zero on one side, four times as many
+//   as on the other at least, and they read as UTF-16 with a delimiter or line end among them;
+// - otherwise ASCII is taken as it comes, and at the first byte beyond it the next 64 KiB
+//   decide: UTF-8 where they are well-formed UTF-8, else GB18030 where the platform's
+//   converter reads them, else the table is no text;
+// - where they read both ways (GBK's 郑伟, D6 A3 CE B0, is U+05A3 U+03B0 in UTF-8; UTF-8's 姓名
+//   is 濮撳悕 in GB18030), GB18030 where it makes more of them CJK ideographs than UTF-8 makes
+//   plausible text, else UTF-8. Weighed are the bytes from 0x80 up of GB18030's ideographs,
+//   and of all UTF-8's characters but those that GBK's ideographs turn into and a table
+//   hardly holds: C1 controls, U+0250 to U+07FF (IPA, combining marks, Greek, Cyrillic,
+//   Hebrew, Arabic and what follows) and private use; so Chinese, accented Latin and emoji in
+//   UTF-8 stay UTF-8. Where the 64 KiB end inside a character, both are weighed up to their
+//   last byte below 0x30, which is a whole character in either.
+// A mark of the named encoding is skipped; any other is text.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +36,8 @@ namespace tables {
 class TextDecoder {
  public:
   static constexpr std::size_t kLookahead = 64 * 1024;
+  // The start that shows UTF-16 without a mark.
+  static constexpr std::size_t kUtf16Probe = 512;
 
   TextDecoder(std::optional<Encoding> named, CodecFactory codecs);
 
@@ -36,13 +53,16 @@ class TextDecoder {
   bool HadBom() const { return had_bom_; }
 
  private:
-  enum class State { kStart, kAscii, kDeciding, kDecoding };
+  // kProbing: no mark and none named, the first bytes yet to show whether it is UTF-16.
+  enum class State { kStart, kProbing, kAscii, kDeciding, kDecoding };
 
   void Take(std::string_view bytes, bool at_end, std::u16string& out);
   std::size_t Process(std::string_view input, bool at_end, std::u16string& out);
   // The start: skips a mark of the named encoding (or of any, where none is named) and gives
   // its length; the encoding is then the mark's, the named one, or yet to be found.
   std::size_t Start(std::string_view input);
+  // Whether the table is UTF-16 without a mark, from its first kUtf16Probe bytes (or all).
+  void Probe(std::string_view start);
   // Appends the ASCII from input[from] on; gives where it ends.
   static std::size_t AsciiEnd(std::string_view input, std::size_t from, std::u16string& out);
   // Decodes bytes, the first of them at offset `at`, in the known encoding; gives the bytes of

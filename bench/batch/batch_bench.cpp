@@ -80,7 +80,7 @@ std::uint64_t WriteTable(const std::vector<std::filesystem::path>& paths, std::u
       std::string cells[5] = {random.Amount(60000), random.Amount(20000),
                               random.Below(2) == 0 ? std::string("42000") : random.Amount(60000),
                               random.Amount(5000), random.Amount(10000)};
-      if (random.Below(100) == 0) cells[random.Below(5)] = "1,000.00";
+      if (random.Below(100) == 0) cells[random.Below(5)] = "1.000,00";  // a decimal comma: refused
       line = std::to_string(100000 + row) + ",客户" + std::to_string(row % 9973);
       for (const std::string& cell : cells)
         line += "," + (cell.find(',') != std::string::npos ? '"' + cell + '"' : cell);

@@ -10,10 +10,15 @@ CASES = [
      ["--output-format=tsv", "--output-encoding=utf-8", "--bom", "--line-ends=lf"], 1),
     ("gbk_ascii_header", "tests/cli/tables/gbk-ascii-header.csv", [], 0),
     ("unicode_text", "tests/cli/tables/unicode-text.txt", [], 1),
+    # Written by spreadsheet programs (tables/README.md): GBK whose Chinese is well-formed UTF-8
+    # too, and "Unicode text" without a byte-order mark.
+    ("gbk_reads_as_utf8_too", "tests/cli/tables/gbk-reads-as-utf8-too.csv", [], 1),
+    ("unicode_text_without_mark", "tests/cli/tables/unicode-text-without-mark.txt", [], 1),
     ("utf8_bom", "tests/cli/tables/utf8-bom.csv", [], 1),
     ("no_reports", "tests/cli/tables/no-reports.csv", ["-j", "3"], 0),
     ("random", "tests/cli/tables/random.csv", [], 1),
     ("random_as_gbk", "tests/cli/tables/random.csv", ["--output-encoding=gbk", "--line-ends=crlf"], 1),
+    ("sep_semicolons", "tests/cli/tables/sep-semicolons.csv", [], 1),
 ]
 
 # Tables that the Linux program and the batch page are held to, not the Windows program under

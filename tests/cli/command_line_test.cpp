@@ -37,7 +37,17 @@ const char* Label(Encoding encoding) {
   }
   return "?";
 }
-const char* Label(Delimiter delimiter) { return delimiter == Delimiter::kTab ? "tab" : "comma"; }
+const char* Label(Delimiter delimiter) {
+  switch (delimiter) {
+    case Delimiter::kComma:
+      return "comma";
+    case Delimiter::kTab:
+      return "tab";
+    case Delimiter::kSemicolon:
+      return "semicolon";
+  }
+  return "?";
+}
 const char* Label(LineEnd line_end) {
   switch (line_end) {
     case LineEnd::kCrLf:
@@ -151,8 +161,22 @@ std::vector<LineCase> LineCases() {
               "one table at a time: \"--help\" is a second INPUT" + kTryHelp),
       Refused("unknown_long", {"--nosuch", "a.csv"}, "no option --nosuch" + kTryHelp),
       Refused("unknown_long_with_value", {"--nosuch=1", "a.csv"}, "no option --nosuch" + kTryHelp),
-      Refused("no_abbreviation", {"--out=b.csv", "a.csv"}, "no option --out" + kTryHelp),
-      Refused("long_names_have_case", {"--Quiet", "a.csv"}, "no option --Quiet" + kTryHelp),
+      Refused("no_abbreviation", {"--out=b.csv", "a.csv"}, "no option --out; did you mean --output?"),
+      Refused("long_names_have_case", {"--Quiet", "a.csv"}, "no option --Quiet; did you mean --quiet?"),
+      // A name near one that is: the nearest offered, whatever value is attached.
+      Refused("near_a_switch_with_value", {"--quite=1", "a.csv"}, "no option --quite; did you mean --quiet?"),
+      Refused("near_a_switch_in_capitals_with_value", {"--BOM=1", "a.csv"},
+              "no option --BOM; did you mean --bom?"),
+      Refused("letters_swapped", {"--otuput=b.csv", "a.csv"}, "no option --otuput; did you mean --output?"),
+      Refused("letter_missing", {"--input-encodng=utf8", "a.csv"},
+              "no option --input-encodng; did you mean --input-encoding?"),
+      Refused("letter_extra", {"--jobss", "4", "a.csv"}, "no option --jobss; did you mean --jobs?"),
+      Refused("begins_a_name", {"--line=lf", "a.csv"}, "no option --line; did you mean --line-ends?"),
+      Refused("begins_with_a_name", {"--quietly", "a.csv"}, "no option --quietly; did you mean --quiet?"),
+      Refused("near_the_nearest_of_two", {"--output-fromat=tsv", "a.csv"},
+              "no option --output-fromat; did you mean --output-format?"),
+      Refused("far_from_every_name", {"--colour", "a.csv"}, "no option --colour" + kTryHelp),
+      Refused("no_name", {"--=x", "a.csv"}, "no option --" + kTryHelp),
       Refused("unknown_letter", {"-x", "a.csv"}, "no option -x" + kTryHelp),
       Refused("unknown_letter_grouped", {"-qx", "a.csv"}, "no option -x" + kTryHelp),
       Refused("long_name_as_letters", {"-quiet", "a.csv"}, "no option -u" + kTryHelp),
@@ -190,7 +214,7 @@ std::vector<LineCase> LineCases() {
                           {"a.csv", "--output-encoding", name},
                           std::string("input=a.csv out-encoding=") + Label(encoding)));
   }
-  for (Delimiter delimiter : {Delimiter::kComma, Delimiter::kTab}) {
+  for (Delimiter delimiter : {Delimiter::kComma, Delimiter::kTab, Delimiter::kSemicolon}) {
     const std::string name(tables::DelimiterName(delimiter));
     cases.push_back(Gives(std::string("input_format_") + Label(delimiter),
                           {"--input-format=" + name, "a.csv"},
@@ -210,7 +234,8 @@ std::vector<LineCase> LineCases() {
              tables::EncodingName(Encoding::kUtf16Be), tables::EncodingName(Encoding::kGb18030),
              tables::EncodingName(Encoding::kGbk)});
   const std::string formats =
-      Names({tables::DelimiterName(Delimiter::kComma), tables::DelimiterName(Delimiter::kTab)});
+      Names({tables::DelimiterName(Delimiter::kComma), tables::DelimiterName(Delimiter::kTab),
+             tables::DelimiterName(Delimiter::kSemicolon)});
   const std::string line_ends = Names({tables::LineEndName(LineEnd::kCrLf), tables::LineEndName(LineEnd::kLf),
                                        tables::LineEndName(LineEnd::kCr)});
   cases.push_back(Refused("input_encoding_unknown", {"--input-encoding=latin1", "a.csv"},
@@ -247,6 +272,33 @@ TEST_P(CommandLine, GivesItsOptionsOrItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, CommandLine, ::testing::ValuesIn(LineCases()),
                          [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+// Each name of the table mistyped once (a letter dropped, doubled, or swapped with the next) is
+// offered as itself.
+TEST(CommandLine, OffersEachNameForItsSlips) {
+  for (const cli::Option& option : cli::OptionTable()) {
+    const std::string name(option.name);
+    std::vector<std::string> slips;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      slips.push_back(name.substr(0, i) + name.substr(i + 1));
+      slips.push_back(name.substr(0, i + 1) + name.substr(i));
+      if (i + 1 < name.size() && name[i] != name[i + 1]) {
+        std::string swapped = name;
+        std::swap(swapped[i], swapped[i + 1]);
+        slips.push_back(swapped);
+      }
+    }
+    for (const std::string& slip : slips) {
+      SCOPED_TRACE("--" + slip);
+      try {
+        cli::ParseCommandLine(Arguments({"--" + slip + "=x", "a"}));
+        ADD_FAILURE() << "taken as an option";
+      } catch (const cli::UsageError& error) {
+        EXPECT_EQ("no option --" + slip + "; did you mean --" + name + "?", std::string(error.what()));
+      }
+    }
+  }
+}
 
 // What --help offers as an option's values is what the option takes.
 TEST(CommandLine, TakesEveryValueTheTableLists) {

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Writes the tables of cases.py: a bookkeeper's GBK table with CRLF line ends, a spreadsheet's
 "Unicode text" (UTF-16 with its mark, tab-separated), a UTF-8 table with its mark, ragged rows
-and line breaks in cells, one without a failing text, and 400 random rows with failing texts
-among them. With --expected PROGRAM it also writes each case's result as PROGRAM gives it,
-which is then the result both programs are held to: run it after a change that is meant to
-change results, and look at the difference."""
+and line breaks in cells, one without a failing text, 400 random rows with failing texts
+among them, and one separated by semicolons under a "sep=;" line (those that spreadsheet
+programs wrote are kept as they are: tables/README.md). With --expected PROGRAM it
+also writes each case's result as PROGRAM gives it, which is then the result both programs are
+held to: run it after a change that is meant to change results, and look at the difference."""
 import random
 import subprocess
 import sys
@@ -89,6 +90,20 @@ def random_table():
     write("random.csv", "\n".join(rows) + "\n")
 
 
+def sep_semicolons():
+    """A spreadsheet's table where the decimal mark is a comma: semicolons between the cells,
+    a first line that names them, quoted semicolons and line breaks, a .csv name."""
+    rows = [
+        "sep=;",
+        "客户编号;姓名;1.已纳税款：;2.应补税款：;5.税前扣除：;备注",
+        "B-001;张三;1000;0;;\"含;分号\"",
+        "B-002;李四;3500.50;1200;42000;\"两行\r\n备注\"",
+        "B-003;王五;abc;250;;",
+        "B-004;赵六;0;18000;36000;\"引号 \"\"测试\"\"\"",
+    ]
+    write("sep-semicolons.csv", "\r\n".join(rows) + "\r\n")
+
+
 def gb18030_every_character():
     """Every two-byte character of GB18030, every 37th four-byte one of the Basic Multilingual
     Plane and some beyond it, written as bytes, sixty to a client's name; some short runs of them
@@ -129,6 +144,7 @@ def main():
     utf8_bom()
     no_reports()
     random_table()
+    sep_semicolons()
     gb18030_every_character()
     if len(sys.argv) == 3 and sys.argv[1] == "--expected":
         for name, table, options, status in cases.CASES + cases.GB18030_CASES:

@@ -471,7 +471,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Each report comes on the caller's thread after a piece is written: the rows it counts are those
-// written, the bytes read at least those they came from; the last counts every row and every byte.
+// written, the bytes read at least those they came from; the rows read are at least those
+// written, and all that the bytes read complete but the last; the last report counts every row
+// and every byte.
 TEST(ParallelPass, ReportsTheRowsWrittenAndTheBytesRead) {
   std::string table = "编号,已纳税款,应补税款\n";
   std::vector<std::size_t> ends;  // of each line's text
@@ -482,7 +484,7 @@ TEST(ParallelPass, ReportsTheRowsWrittenAndTheBytesRead) {
   ends.push_back(table.size() - 1);
 
   struct Report {
-    std::uint64_t rows, bytes_read;
+    std::uint64_t rows, rows_read, bytes_read;
     std::size_t lines_written;
     bool elsewhere;
   };
@@ -490,26 +492,38 @@ TEST(ParallelPass, ReportsTheRowsWrittenAndTheBytesRead) {
   TableFile input(table, kSmallReads);
   ResultFile output;
   const std::thread::id caller = std::this_thread::get_id();
-  const Passed passed = Parallel(input, output, 4, [&](std::uint64_t rows, std::uint64_t bytes_read) {
+  const Passed passed = Parallel(input, output, 4, [&](const cli::PassProgress& progress) {
     const auto lines =
         static_cast<std::size_t>(std::count(output.Bytes().begin(), output.Bytes().end(), '\n'));
-    reports.push_back({rows, bytes_read, lines, std::this_thread::get_id() != caller});
+    reports.push_back({progress.rows_done, progress.rows_read, progress.bytes_read, lines,
+                       std::this_thread::get_id() != caller});
   });
   ASSERT_EQ("", passed.error);
   ASSERT_GT(reports.size(), 20u);
-  std::uint64_t rows = 0, bytes_read = 0;
+  std::uint64_t rows = 0, rows_read = 0, bytes_read = 0;
   for (const Report& report : reports) {
     SCOPED_TRACE(testing::Message() << "the report of " << report.rows << " rows");
     EXPECT_FALSE(report.elsewhere);
     EXPECT_GT(report.rows, rows);
     EXPECT_GE(report.bytes_read, bytes_read);
+    EXPECT_GE(report.rows_read, rows_read);
     EXPECT_EQ(report.rows + 1, report.lines_written);
     ASSERT_LT(report.rows, ends.size());
     EXPECT_GE(report.bytes_read, ends[report.rows]);
+    EXPECT_GE(report.rows_read, report.rows);
+    // Line k ends at ends[k]: the rows read are the lines the bytes read complete, the header
+    // not among them, and a line not yet ended may be read in part.
+    ASSERT_LT(report.rows_read, ends.size());
+    EXPECT_LT(ends[report.rows_read], report.bytes_read);
+    if (report.rows_read + 1 < ends.size()) {
+      EXPECT_GE(ends[report.rows_read + 1], report.bytes_read);
+    }
     rows = report.rows;
+    rows_read = report.rows_read;
     bytes_read = report.bytes_read;
   }
   EXPECT_EQ(20000u, reports.back().rows);
+  EXPECT_EQ(20000u, reports.back().rows_read);
   EXPECT_EQ(table.size(), reports.back().bytes_read);
 }
 

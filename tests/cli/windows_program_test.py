@@ -48,7 +48,9 @@ class WindowsProgram(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.folder, True)
 
     def leftovers(self):
-        return sorted(p.name for p in self.folder.rglob("*.tmp"))
+        """Every file a run may have left beside its result: the tests' own names are never
+        hidden."""
+        return sorted(p.name for p in self.folder.rglob("*") if p.name.startswith(".") or p.name.endswith(".tmp"))
 
     def test_every_case_gives_the_linux_programs_bytes(self):
         for name, path, options, status in cases.CASES:

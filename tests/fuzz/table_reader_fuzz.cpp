@@ -94,9 +94,12 @@ FUZZ_TARGET(choices) {
   FUZZ_CHECK(whole.records == pieces.records && whole.lines == pieces.lines,
              "other records in pieces of " + std::to_string(piece));
 
-  // Each cell's text written out and read again is itself.
+  // Each cell's text written out and read again is itself. A sep line first, so that a first
+  // record whose cells make "sep=" and a character is not taken for one.
   const Delimiter delimiter = *whole.delimiter;
-  std::u16string written;
+  std::u16string written = u"sep=";
+  written += tables::DelimiterChar(delimiter);
+  written += u"\r\n";
   std::vector<std::vector<std::u16string>> values;
   std::u16string scratch;
   for (const auto& record : whole.records) {
@@ -145,6 +148,15 @@ FUZZ_TARGET(choices) {
   tables::TableWriter writer(plan, delimiter, format, tables_test::StandInCodecs());
   writer.Header(batch, batch.records.front());
   const tables::PieceOutput output = writer.Rows(batch, 1);
+  // A record whose every cell is empty is written but is no client.
+  std::size_t empty_records = 0;
+  for (std::size_t i = 1; i < batch.records.size(); ++i) {
+    bool empty = true;
+    for (std::size_t cell = 0; cell < batch.records[i].cell_count; ++cell)
+      empty = empty && tables::CellValue(batch.Raw(batch.records[i], cell), scratch).empty();
+    if (empty) ++empty_records;
+  }
   FUZZ_CHECK(output.rows + (output.error ? 1 : 0) <= batch.records.size() - 1, "more rows than records");
-  FUZZ_CHECK(output.error || output.rows == batch.records.size() - 1, "rows left out without an error");
+  FUZZ_CHECK(output.error || output.rows + empty_records == batch.records.size() - 1,
+             "rows left out without an error");
 }

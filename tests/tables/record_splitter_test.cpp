@@ -1,6 +1,7 @@
-// The table reader's records and cells: RFC 4180 quoting with a comma or a tab, the three
-// line ends, ragged rows, the delimiter found from the first line; each table read whole and
-// in pieces of 1, 2, 3 and 7 bytes, which must all give the same records.
+// The table reader's records and cells: RFC 4180 quoting with a comma, a tab, a semicolon or
+// the character a "sep=" line names, the three line ends, ragged rows, the delimiter found from
+// the first line, a "sep=" line or the file name's hint; each table read whole and in pieces of
+// 1, 2, 3 and 7 bytes, which must all give the same records.
 #include "tables/record_splitter.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ struct SplitCase {
   Delimiter delimiter;              // found or named
   std::optional<LineEnd> line_end;
   std::optional<Delimiter> named = std::nullopt;
+  std::optional<Delimiter> hint = std::nullopt;
+  bool sep_line = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const SplitCase& c) { return out << c.name; }
@@ -50,14 +53,18 @@ TEST_P(Splitting, GivesTheRecordsWhateverThePieces) {
   for (std::size_t piece : kPieces) {
     tables::ReadChoices options;
     options.delimiter = c.named;
+    options.delimiter_hint = c.hint;
     const tables_test::ReadTable table = ReadInPieces(c.bytes, piece, options);
     EXPECT_EQ(c.records, table.records) << "pieces of " << piece << "; expected\n"
                                         << Show(c.records) << "actual\n"
                                         << Show(table.records);
     EXPECT_EQ(c.delimiter, table.delimiter) << "pieces of " << piece;
     EXPECT_EQ(c.line_end, table.line_end) << "pieces of " << piece;
+    EXPECT_EQ(c.sep_line, table.sep_line) << "pieces of " << piece;
   }
 }
+
+constexpr auto kNone = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, Splitting,
@@ -158,6 +165,137 @@ INSTANTIATE_TEST_SUITE_P(
                   "姓名,已纳税款\n张三,1000\n",
                   {{{"姓名", "已纳税款"}, 1}, {{"张三", "1000"}, 2}},
                   Delimiter::kComma,
+                  LineEnd::kLf},
+        // Semicolons, as spreadsheets write where the decimal mark is a comma.
+        SplitCase{"semicolons_found",
+                  "姓名;已纳税款\n张三;1000,50\n",
+                  {{{"姓名", "已纳税款"}, 1}, {{"张三", "1000,50"}, 2}},
+                  Delimiter::kSemicolon,
+                  LineEnd::kLf},
+        SplitCase{"semicolons_outnumber_commas",
+                  "a;b;c,d\n",
+                  {{{"a", "b", "c,d"}, 1}},
+                  Delimiter::kSemicolon,
+                  LineEnd::kLf},
+        SplitCase{"semicolons_outnumber_tabs",
+                  "a;b;c\td\n",
+                  {{{"a", "b", "c\td"}, 1}},
+                  Delimiter::kSemicolon,
+                  LineEnd::kLf},
+        SplitCase{"quoted_commas_count_not_against_semicolons",
+                  "\"a,b,c\";tax_paid;x\n\"1;2\";3;4\n",
+                  {{{"\"a,b,c\"", "tax_paid", "x"}, 1}, {{"\"1;2\"", "3", "4"}, 2}},
+                  Delimiter::kSemicolon,
+                  LineEnd::kLf},
+        SplitCase{"named_semicolon",
+                  "a,b;c\n",
+                  {{{"a,b", "c"}, 1}},
+                  Delimiter::kSemicolon,
+                  LineEnd::kLf,
+                  Delimiter::kSemicolon},
+        // The file name's delimiter is a hint that a header without its character overrules.
+        SplitCase{"tabs_overrule_a_comma_hint",
+                  "name\ttax_paid\n1,5\t2\n",
+                  {{{"name", "tax_paid"}, 1}, {{"1,5", "2"}, 2}},
+                  Delimiter::kTab,
+                  LineEnd::kLf,
+                  kNone,
+                  Delimiter::kComma},
+        SplitCase{"semicolons_overrule_a_tab_hint",
+                  "a;b\n",
+                  {{{"a", "b"}, 1}},
+                  Delimiter::kSemicolon,
+                  LineEnd::kLf,
+                  kNone,
+                  Delimiter::kTab},
+        SplitCase{"a_hint_holds_where_the_header_has_its_character",
+                  "a,b\tc\td\n",
+                  {{{"a", "b\tc\td"}, 1}},
+                  Delimiter::kComma,
+                  LineEnd::kLf,
+                  kNone,
+                  Delimiter::kComma},
+        SplitCase{"a_hint_holds_where_the_header_has_no_delimiter",
+                  "tax_paid\n1,000\n",
+                  {{{"tax_paid"}, 1}, {{"1,000"}, 2}},
+                  Delimiter::kTab,
+                  LineEnd::kLf,
+                  kNone,
+                  Delimiter::kTab},
+        // A first line "sep=" and one character names the delimiter and is no record.
+        SplitCase{"sep_line_names_semicolons",
+                  "sep=;\na;b\n1;2\n",
+                  {{{"a", "b"}, 2}, {{"1", "2"}, 3}},
+                  Delimiter::kSemicolon,
+                  LineEnd::kLf,
+                  kNone,
+                  kNone,
+                  true},
+        SplitCase{"sep_line_overrules_the_header_and_the_hint",
+                  "sep=;\r\na,b;c\tx\r\n",
+                  {{{"a,b", "c\tx"}, 2}},
+                  Delimiter::kSemicolon,
+                  LineEnd::kCrLf,
+                  kNone,
+                  Delimiter::kComma,
+                  true},
+        SplitCase{"sep_line_names_a_tab_and_ends_at_a_cr",
+                  "sep=\t\ra\tb,c\r",
+                  {{{"a", "b,c"}, 2}},
+                  Delimiter::kTab,
+                  LineEnd::kCr,
+                  kNone,
+                  kNone,
+                  true},
+        SplitCase{"sep_line_names_any_character",
+                  "sep=|\na|\"x|y\"|\"p\nq\"\n1|2\n",
+                  {{{"a", "\"x|y\"", "\"p\nq\""}, 2}, {{"1", "2"}, 4}},
+                  tables::DelimiterOf(u'|'),
+                  LineEnd::kLf,
+                  kNone,
+                  kNone,
+                  true},
+        SplitCase{"sep_line_after_a_mark",
+                  "\xEF\xBB\xBFsep=,\na,b\n",
+                  {{{"a", "b"}, 2}},
+                  Delimiter::kComma,
+                  LineEnd::kLf,
+                  kNone,
+                  kNone,
+                  true},
+        SplitCase{"sep_line_alone", "sep=;", {}, Delimiter::kSemicolon, kNone, kNone, kNone, true},
+        SplitCase{"a_named_delimiter_overrules_the_sep_line",
+                  "sep=;\na;b\tc\n",
+                  {{{"a;b", "c"}, 2}},
+                  Delimiter::kTab,
+                  LineEnd::kLf,
+                  Delimiter::kTab,
+                  kNone,
+                  true},
+        SplitCase{"sep_line_of_two_characters_is_a_record",
+                  "sep=;;\n1\n",
+                  {{{"sep=", "", ""}, 1}, {{"1"}, 2}},
+                  Delimiter::kSemicolon,
+                  LineEnd::kLf},
+        SplitCase{"sep_line_of_a_quote_is_a_record",
+                  "sep=\"\n1\n",
+                  {{{"sep=\""}, 1}, {{"1"}, 2}},
+                  Delimiter::kComma,
+                  LineEnd::kLf},
+        SplitCase{"sep_alone_is_a_record",
+                  "sep=\n1\n",
+                  {{{"sep="}, 1}, {{"1"}, 2}},
+                  Delimiter::kComma,
+                  LineEnd::kLf},
+        SplitCase{"sep_line_in_capitals_is_a_record",
+                  "SEP=;\na;b\n",
+                  {{{"SEP=", ""}, 1}, {{"a", "b"}, 2}},
+                  Delimiter::kSemicolon,
+                  LineEnd::kLf},
+        SplitCase{"sep_line_is_first_or_nothing",
+                  "a;b\nsep=,\n",
+                  {{{"a", "b"}, 1}, {{"sep=,"}, 2}},
+                  Delimiter::kSemicolon,
                   LineEnd::kLf}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -209,7 +347,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{"quote_left_open", "a,b\n1,\"2\n3,4\n", 2, 3, "never closed"},
                       FaultCase{"quote_open_on_first_line", "\"a,b\n", 1, 1, "never closed"},
                       FaultCase{"quote_open_after_breaks", "x\r\ny\r\n\r\nab,c,\"", 4, 6, "never closed"},
-                      FaultCase{"quote_open_after_cells", "a,\"\"\"x", 1, 3, "never closed"}),
+                      FaultCase{"quote_open_after_cells", "a,\"\"\"x", 1, 3, "never closed"},
+                      FaultCase{"quote_open_after_a_sep_line", "sep=;\r\na;b\r\n1;\"2\n", 3, 3,
+                                "never closed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SplittingFault, ARecordBeyondTheLongestIsRefusedBeforeTheTableEnds) {

@@ -29,8 +29,8 @@ struct Passed {
 };
 
 Passed Pass(std::string_view table, std::size_t piece, const FormatChoices& chosen = {},
-            tables::RowObserver* observer = nullptr) {
-  TablePass pass({}, chosen, tables_test::StandInCodecs());
+            tables::RowObserver* observer = nullptr, const tables::ReadChoices& read = {}) {
+  TablePass pass(read, chosen, tables_test::StandInCodecs());
   pass.SetObserver(observer);
   Passed passed;
   try {
@@ -123,13 +123,162 @@ TEST(TablePass, KeepsTheRowsBeforeAFault) {
 
 TEST(TablePass, RefusesATableWithoutAHeader) {
   EXPECT_EQ("t.csv: the table is empty: it has no header row", Pass("", 1).error);
+  EXPECT_EQ("t.csv: the table is empty: it has no header row", Pass("sep=;\n", 1).error);
   EXPECT_EQ(
       "t.csv:1: the header names no field: a table needs a column for one of the fields 1 已纳税款 "
       "(tax_paid), "
       "2 应补税款 (tax_due), 5 税前扣除 (pretax_deduction), 6 其它扣除 (other_deductions), 8 免税收入 "
-      "(exempt_income); does the table start with its header row?",
+      "(exempt_income); does the table start with its header row?; its cells were taken as separated by "
+      "commas (found from its header): where another character separates them, a first line such as "
+      "\"sep=;\" names it",
       Pass("a,b\n1,2\n", 3).error);
 }
+
+// A table whose first line is "sep=" and a character: the result starts with the same line,
+// naming the result's delimiter, and its lines are counted from the sep line. Each table's
+// result is held to that of the same table with commas and no sep line, its commas made the
+// result's delimiter (none of the cells holds one).
+struct SeparatedCase {
+  const char* name;
+  std::string start;  // before the header: a mark, a sep line
+  char delimiter;     // between the table's cells
+  tables::ReadChoices read;
+  FormatChoices chosen;
+  std::string result_start;  // before the result's header
+  char result_delimiter;
+};
+
+std::ostream& operator<<(std::ostream& out, const SeparatedCase& c) { return out << c.name; }
+
+class Separated : public ::testing::TestWithParam<SeparatedCase> {};
+
+std::string Replaced(std::string text, char from, char to) {
+  for (char& c : text)
+    if (c == from) c = to;
+  return text;
+}
+
+std::string SeparatedTable(char delimiter) {
+  return Replaced(
+      "客户,1.已纳税款：,应补税款,备注\r\n张三,1000,0,\"多行\r\n备注\"\r\n李四,52000.5,x,\r\n王五,,3000\r\n",
+      ',', delimiter);
+}
+
+TEST_P(Separated, WritesTheResultInTheTablesDelimiterAfterItsSepLine) {
+  const SeparatedCase& c = GetParam();
+  FormatChoices comma_chosen = c.chosen;
+  comma_chosen.delimiter.reset();
+  const Passed with_commas = Pass(SeparatedTable(','), 1 << 20, comma_chosen);
+  ASSERT_EQ("", with_commas.error);
+  if (c.result_delimiter != ',') {
+    ASSERT_EQ(std::string::npos, with_commas.bytes.find(c.result_delimiter)) << "a cell holds the delimiter";
+  }
+  const std::string expected = c.result_start + Replaced(with_commas.bytes, ',', c.result_delimiter);
+  const std::string table = c.start + SeparatedTable(c.delimiter);
+  for (std::size_t piece : {1, 2, 5, 7, 1 << 20}) {
+    const Passed passed = Pass(table, piece, c.chosen, nullptr, c.read);
+    ASSERT_EQ("", passed.error) << "pieces of " << piece;
+    EXPECT_EQ(expected, passed.bytes) << "pieces of " << piece;
+    EXPECT_EQ(with_commas.rows, passed.rows);
+    EXPECT_EQ(with_commas.rows_with_reports, passed.rows_with_reports);
+  }
+}
+
+tables::ReadChoices Read(std::optional<Delimiter> named, std::optional<Delimiter> hint = std::nullopt) {
+  tables::ReadChoices read;
+  read.delimiter = named;
+  read.delimiter_hint = hint;
+  return read;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Separated,
+    ::testing::Values(
+        SeparatedCase{"SemicolonsFound", "", ';', {}, {}, "", ';'},
+        SeparatedCase{
+            "SemicolonsOverAFileNamesComma", "", ';', Read(std::nullopt, Delimiter::kComma), {}, "", ';'},
+        SeparatedCase{
+            "TabsOverAFileNamesComma", "", '\t', Read(std::nullopt, Delimiter::kComma), {}, "", '\t'},
+        SeparatedCase{"SepLineOfSemicolons", "sep=;\r\n", ';', {}, {}, "sep=;\r\n", ';'},
+        SeparatedCase{"SepLineOfCommas", "sep=,\r\n", ',', {}, {}, "sep=,\r\n", ','},
+        SeparatedCase{"SepLineOfAnyCharacter",
+                      "sep=|\r\n",
+                      '|',
+                      Read(std::nullopt, Delimiter::kComma),
+                      {},
+                      "sep=|\r\n",
+                      '|'},
+        SeparatedCase{
+            "SepLineAfterAMark", "\xEF\xBB\xBFsep=;\r\n", ';', {}, {}, "\xEF\xBB\xBFsep=;\r\n", ';'},
+        SeparatedCase{"SepLineWithTheResultsOwnDelimiter",
+                      "sep=;\r\n",
+                      ';',
+                      {},
+                      FormatChoices{std::nullopt, std::nullopt, Delimiter::kTab, std::nullopt},
+                      "sep=\t\r\n",
+                      '\t'},
+        SeparatedCase{"SepLineEndsAsTheHeadersLine", "sep=;\n", ';', {}, {}, "sep=;\r\n", ';'},
+        SeparatedCase{
+            "SepLineUnderANamedDelimiter", "sep=;\r\n", ',', Read(Delimiter::kComma), {}, "sep=,\r\n", ','}),
+    [](const ::testing::TestParamInfo<SeparatedCase>& info) { return std::string(info.param.name); });
+
+// Where the table has a sep line, its lines count from it; a header that names no field says
+// which delimiter its cells were taken to be separated by, and how it came.
+struct RefusalCase {
+  const char* name;
+  std::string table;
+  tables::ReadChoices read;
+  std::string start;  // the message's start: the place, the fault
+  std::string end;    // the message's end
+};
+
+std::ostream& operator<<(std::ostream& out, const RefusalCase& c) { return out << c.name; }
+
+class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, CountsTheSepLineAndNamesTheDelimiter) {
+  const RefusalCase& c = GetParam();
+  for (std::size_t piece : {1, 3, 1 << 20}) {
+    const std::string error = Pass(c.table, piece, {}, nullptr, c.read).error;
+    EXPECT_TRUE(error.starts_with(c.start)) << "pieces of " << piece << ": " << error;
+    EXPECT_TRUE(error.ends_with(c.end)) << "pieces of " << piece << ": " << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusal,
+    ::testing::Values(
+        RefusalCase{"ARecordTooWide",
+                    "sep=;\n姓名;已纳税款\na;1\nb;2;oops\n",
+                    {},
+                    "t.csv:4: the record has 3 cells",
+                    "every column needs a heading"},
+        RefusalCase{"AQuoteLeftOpen",
+                    "sep=;\r\n姓名;已纳税款\r\na;\"1\r\n",
+                    {},
+                    "t.csv:3:3: a quoted cell",
+                    "never closed"},
+        RefusalCase{"NoFieldUnderASepLine",
+                    "sep=|\na,b\n",
+                    {},
+                    "t.csv:2: the header names no field",
+                    "; its cells were taken as separated by \"|\", as the table's \"sep=\" line says"},
+        RefusalCase{"NoFieldUnderANamedDelimiter", "a,b\n", Read(Delimiter::kTab),
+                    "t.csv:1: the header names no field",
+                    "; its cells were taken as separated by tabs, as chosen"},
+        RefusalCase{
+            "NoFieldUnderAFileNamesHint", "a|b\n", Read(std::nullopt, Delimiter::kTab),
+            "t.csv:1: the header names no field",
+            "; its cells were taken as separated by tabs (from the file's name): where another character "
+            "separates them, a first line such as \"sep=,\" names it"},
+        RefusalCase{
+            "NoFieldFoundSemicolons",
+            "a;b\n",
+            {},
+            "t.csv:1: the header names no field",
+            "; its cells were taken as separated by semicolons (found from its header): where another "
+            "character separates them, a first line such as \"sep=,\" names it"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 class Recorder final : public tables::RowObserver {
  public:

@@ -90,6 +90,7 @@ struct ReadTable {
   bool bom = false;
   std::optional<tables::Delimiter> delimiter;
   std::optional<tables::LineEnd> line_end;
+  bool sep_line = false;
 };
 
 // Reads the bytes through a TableReader, piece bytes at a time; throws what the reader throws.
@@ -118,6 +119,7 @@ inline ReadTable ReadInPieces(std::string_view bytes, std::size_t piece,
   table.bom = reader.HadBom();
   table.delimiter = reader.DelimiterFound();
   table.line_end = reader.FirstLineEnd();
+  table.sep_line = reader.HadSepLine();
   return table;
 }
 

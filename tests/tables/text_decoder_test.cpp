@@ -1,7 +1,8 @@
-// A table's bytes to text: the byte-order marks, the encoding found from the bytes (ASCII,
-// then UTF-8 or the platform's GB18030, here a stand-in), the encoding named, strict UTF-8 and
-// UTF-16 (decoded by calc/unicode_text), and the offset of the first byte that is no text and
-// the message that names it; whole and in pieces.
+// A table's bytes to text: the byte-order marks, the encoding found from the bytes (UTF-16 by
+// its zero bytes, ASCII, then UTF-8 or the platform's GB18030, here a stand-in, and which of the
+// two where they read both ways), the encoding named, strict UTF-8 and UTF-16 (decoded by
+// calc/unicode_text), and the offset of the first byte that is no text and the message that
+// names it; whole and in pieces.
 #include "tables/text_decoder.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,31 @@ std::string Utf16Be(std::u16string_view text) {
   return bytes;
 }
 
+// The text of whole characters in UTF-8 and in the stand-in.
+std::u16string Utf8Text(std::string_view bytes) {
+  std::u16string text;
+  EXPECT_EQ(bytes.size(), calc::DecodeUtf8(bytes, text).consumed) << "no whole UTF-8";
+  return text;
+}
+
+std::u16string StandInText(std::string_view bytes) {
+  std::u16string text;
+  EXPECT_EQ(bytes.size(), StandInCodec().Decode(bytes, text).consumed) << "no whole stand-in text";
+  return text;
+}
+
 const std::u16string kHeader = test::U16("姓名,已纳税款\n张三,1000\n");
 const std::string kStandIn = "a," + StandInCodec::BytesOf(0x4E01) + StandInCodec::BytesOf(0x5000) + "\n";
+// Tab-separated, as a spreadsheet's "Unicode text"; its first character's bytes are ASCII.
+const std::u16string kUnicodeText = u"\u5941\u5B57\t1\t2\r\n" + test::U16("张三\t1000\t0\r\n");
+// A longer table than the start that shows UTF-16.
+const std::u16string kLongTable = [] {
+  std::u16string text = kHeader;
+  while (text.size() < TextDecoder::kUtf16Probe) text += u"client,1234.56\n";
+  return text;
+}();
+// GBK's 郑伟 (D6 A3 CE B0), which is well-formed UTF-8 too, in the stand-in's reading.
+const std::string kZhengWei = "\xD6\xA3\xCE\xB0";
 
 struct DecodeCase {
   const char* name;
@@ -91,6 +115,22 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"named_utf16_keeps_a_utf8_mark_as_text", "\xEF\xBB\xBF\x78", u"\xBBEF\x78BF",
                    Encoding::kUtf16Le, false, Encoding::kUtf16Le},
         DecodeCase{"nul_bytes", std::string("a\0b\n", 4), std::u16string(u"a\0b\n", 4), std::nullopt, false},
+        // A NUL after a line end reads as UTF-16's line end, but one among many units is no UTF-16.
+        DecodeCase{"nul_after_a_line_end", "tax,names,\n\0"s + std::string(600, 'x'),
+                   u"tax,names,\n" + std::u16string(1, u'\0') + std::u16string(600, u'x'), std::nullopt,
+                   false},
+        DecodeCase{"nul_bytes_on_both_sides", "a\0,\0\0b\n\0"s, std::u16string(u"a\0,\0\0b\n\0", 8),
+                   std::nullopt, false},
+        DecodeCase{"utf16le_without_mark", Utf16Le(kHeader), kHeader, Encoding::kUtf16Le, false},
+        DecodeCase{"utf16be_without_mark", Utf16Be(kHeader), kHeader, Encoding::kUtf16Be, false},
+        DecodeCase{"utf16le_of_ascii_bytes_without_mark", Utf16Le(kUnicodeText), kUnicodeText,
+                   Encoding::kUtf16Le, false},
+        DecodeCase{"utf16be_ascii_without_mark", Utf16Be(u"tax_paid,name\n1,x\n"), u"tax_paid,name\n1,x\n",
+                   Encoding::kUtf16Be, false},
+        DecodeCase{"utf16le_longer_than_its_start", Utf16Le(kLongTable), kLongTable, Encoding::kUtf16Le,
+                   false},
+        DecodeCase{"named_utf8_keeps_utf16_as_text", Utf16Le(u"a,b\n"), std::u16string(u"a\0,\0b\0\n\0", 8),
+                   Encoding::kUtf8, false, Encoding::kUtf8},
         DecodeCase{"utf8_mark_later_is_text", "a\xEF\xBB\xBF", u"a\uFEFF", Encoding::kUtf8, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -145,8 +185,80 @@ INSTANTIATE_TEST_SUITE_P(
                   2, "the unit 0xD800 is half a surrogate pair, no UTF-16BE text"},
         FaultCase{"stand_in_then_no_text", kStandIn + "\x80", static_cast<std::int64_t>(kStandIn.size()),
                   "the byte 0x80 is not GB18030 text"},
-        FaultCase{"named_stand_in", "ab\xFF", 2, "the byte 0xFF is not GBK text", Encoding::kGbk}),
+        FaultCase{"named_stand_in", "ab\xFF", 2, "the byte 0xFF is not GBK text", Encoding::kGbk},
+        FaultCase{"utf16_without_mark_cut_at_the_end", Utf16Le(u"a,b\n") + "c", 8,
+                  "the table ends inside a character of UTF-16LE"},
+        FaultCase{"utf16_without_mark_then_half_a_pair", Utf16Be(kLongTable) + "\xDC\x00"s,
+                  static_cast<std::int64_t>(2 * kLongTable.size()),
+                  "no UTF-16BE text, which the table was found to be in"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Bytes that are whole characters both in UTF-8 and in the stand-in: the one found, whose text
+// they give.
+struct BothWaysCase {
+  const char* name;
+  std::string bytes;
+  Encoding encoding;
+};
+
+std::ostream& operator<<(std::ostream& out, const BothWaysCase& c) { return out << c.name; }
+
+class ReadingBothWays : public ::testing::TestWithParam<BothWaysCase> {};
+
+TEST_P(ReadingBothWays, TakesTheReadingWithMoreIdeographsUtf8OnATie) {
+  const BothWaysCase& c = GetParam();
+  const std::u16string utf8 = Utf8Text(c.bytes);
+  const std::u16string stand_in = StandInText(c.bytes);
+  ASSERT_NE(utf8, stand_in);
+  for (std::size_t piece : kPieces) {
+    TextDecoder decoder(std::nullopt, StandInCodecs());
+    EXPECT_TRUE((c.encoding == Encoding::kUtf8 ? utf8 : stand_in) == Decode(decoder, c.bytes, piece))
+        << "pieces of " << piece;
+    EXPECT_EQ(c.encoding, decoder.Detected()) << "pieces of " << piece;
+  }
+}
+
+// Rows of 郑伟 beyond the lookahead, which starts at the first row and ends just after a D6:
+// 65,536 bytes are the first row's 8 and 9,361 rows of 7, and one byte.
+std::string ZhengWeiRows() {
+  std::string bytes = "name,tax_paid\n" + kZhengWei + ",10\n";
+  while (bytes.size() < 14 + 2 * TextDecoder::kLookahead) bytes += kZhengWei + ",1\n";
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ReadingBothWays,
+    ::testing::Values(
+        // UTF-8's reading is U+05A3 U+03B0: no ideograph, no text a table holds.
+        BothWaysCase{"gbk_ideographs_that_are_utf8_too", "name,tax_paid\r\n" + kZhengWei + ",1000\r\n",
+                     Encoding::kGb18030},
+        // 茅 (C3 A9) is é in UTF-8: plausible, but the ideographs weigh more.
+        BothWaysCase{"gbk_ideographs_some_of_them_latin_in_utf8", "\xC3\xA9" + kZhengWei + ",1\n",
+                     Encoding::kGb18030},
+        BothWaysCase{"gbk_beyond_a_lookahead_that_ends_inside_a_character", ZhengWeiRows(),
+                     Encoding::kGb18030},
+        // Seven bytes both ways, counted from 0x80 up: 中 followed by "A" makes two of the
+        // stand-in's ideographs, the second with one byte below 0x80; the emoji makes only one.
+        BothWaysCase{"a_tie_weighs_the_bytes_from_0x80_up", "\xD6\xA3中A\U0001F600,1\n", Encoding::kUtf8},
+        BothWaysCase{"utf8_chinese_that_is_gb18030_too", "x,姓名,已纳税款\n", Encoding::kUtf8},
+        BothWaysCase{"utf8_latin_and_emoji", "Jos\xC3\xA9,\U0001F600\n", Encoding::kUtf8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Decoding, BothReadingsAreWeighedOnTheSameWholeCharacters) {
+  // 郑 (D6 A3) and an emoji weigh four bytes both ways; the lookahead ends after E4 B8, which
+  // are a whole ideograph of the stand-in but the start of UTF-8's 中. Weighed to the
+  // lookahead's end the stand-in would have the more; to its last comma, neither.
+  const std::string unit = "\xD6\xA3\U0001F600,";
+  std::string bytes;
+  while (bytes.size() + unit.size() <= TextDecoder::kLookahead - 2) bytes += unit;
+  ASSERT_EQ(TextDecoder::kLookahead - 2, bytes.size());
+  bytes += "中\n";
+  for (std::size_t piece : kPieces) {
+    TextDecoder decoder(std::nullopt, StandInCodecs());
+    EXPECT_TRUE(Utf8Text(bytes) == Decode(decoder, bytes, piece)) << "pieces of " << piece;
+    EXPECT_EQ(Encoding::kUtf8, decoder.Detected()) << "pieces of " << piece;
+  }
+}
 
 TEST(Decoding, TheBytesBeyondASCIIAreJudgedOnTheNext64KiBAtMost) {
   // Well-formed UTF-8 through the lookahead, the stand-in's bytes after it: UTF-8 is chosen,

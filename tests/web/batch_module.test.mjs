@@ -93,12 +93,36 @@ test('the preview holds the first rows, the columns that name no field, the nine
     '客户编号', '姓名', '1.已纳税款', '2.应补税款', '3.应纳税款', '4.应税所得', '5.税前扣除', '6.其它扣除', '7.含税收入', '8.免税收入',
     '9.收入合计', '错误信息',
   ]);
-  assert.deepEqual(preview.first.map(({ line, reported }) => [line, reported]), [[2, false], [3, false], [4, true], [5, false]]);
-  assert.deepEqual(preview.reported.map(({ line }) => line), [4]);
+  assert.deepEqual(preview.first.map(({ line, reported }) => [line, reported]), [[2, false], [3, false], [4, false], [5, false], [6, true]]);
+  assert.deepEqual(preview.reported.map(({ line }) => line), [6]);
   assert.deepEqual(preview.first[1].cells, ['1002', '李四', '3500.50', '1200', '4700.50', '32939.38', '42000', '1800', '76739.38', '500', '77239.38', '']);
-  assert.equal(table.rows, 4);
+  assert.equal(table.rows, 5);
   assert.equal(table.rowsWithReports, 1);
   assert.equal(table.delimiter, 'comma');
+});
+
+test('headings as spreadsheets write them and grouped money are read as on the command line', () => {
+  const { result, table } = run('t.csv', Buffer.from('客户编号,1、已纳税款（元）,应补税款(元)\n0001,"36,000.00",200\n,,\n'), 5);
+  assert.ok(result.toString().startsWith('客户编号,1、已纳税款（元）,应补税款(元),1.已纳税款,'), result.toString());
+  assert.ok(result.toString().includes('\n0001,"36,000.00",200,36000.00,200,36200.00,'), result.toString());
+  assert.equal(table.rows, 1);
+  assert.equal(table.rowsWithReports, 0);
+  assert.match(
+    run('t.csv', Buffer.from('客户编号,已纳税款（上年）\n0001,1000\n'), 5).refusal,
+    /^t\.csv:1: column 2: the heading "已纳税款（上年）" holds the name of field 1/,
+  );
+});
+
+test('the delimiter crosses as the tier finds it, whatever the file name implies', () => {
+  for (const [name, text, delimiter, start] of [
+    ['t.csv', 'name\ttax_paid\na\t1\n', 'tab', 'name\ttax_paid\t1.已纳税款\t'],
+    ['t.csv', 'name;tax_paid\na;1\n', 'semicolon', 'name;tax_paid;1.已纳税款;'],
+    ['t.tsv', 'sep=|\nname|tax_paid\na|1\n', 'other', 'sep=|\nname|tax_paid|1.已纳税款|'],
+  ]) {
+    const { result, table } = run(name, Buffer.from(text), 3);
+    assert.ok(result.toString().startsWith(start), result.toString());
+    assert.equal(table.delimiter, delimiter);
+  }
 });
 
 test('the estimate crosses as the tier gives it, null where it cannot tell', () => {
@@ -109,9 +133,9 @@ test('the estimate crosses as the tier gives it, null where it cannot tell', () 
     [bytes.length * 4, 2000, { percentRead: 25, rowsPerSecond: 2, secondsLeft: 6 }],
     [bytes.length, 2000, { percentRead: 100, rowsPerSecond: 2, secondsLeft: null }],
     [bytes.length * 4, 10, { percentRead: 25, rowsPerSecond: null, secondsLeft: null }],
-    [0, 500, { percentRead: null, rowsPerSecond: 8, secondsLeft: null }],
+    [0, 500, { percentRead: null, rowsPerSecond: 10, secondsLeft: null }],
     [2 ** 40, 4000, { percentRead: 0, rowsPerSecond: 1, secondsLeft: null }],
-    [bytes.length * 200, 1000, { percentRead: 0, rowsPerSecond: 4, secondsLeft: 199 }],
+    [bytes.length * 200, 1000, { percentRead: 0, rowsPerSecond: 5, secondsLeft: 199 }],
   ];
   for (const [tableBytes, elapsedMs, told] of cases) {
     assert.deepEqual(table.estimate(tableBytes, elapsedMs), told, `${tableBytes} bytes after ${elapsedMs} ms`);

@@ -5,8 +5,8 @@
 // TablePass, one table at a time: feed(bytes) and finish() each give the result's bytes they
 // complete (a Uint8Array of its own) or throw a Refusal with the command line's message; rows
 // and rowsWithReports; estimate(tableBytes, elapsedMs), how far it has come; delimiter
-// ('comma' or 'tab', once the header is read); preview(), the headings and the rows the page
-// shows. Texts cross as module_text.js has them.
+// ('comma', 'tab', 'semicolon' or 'other', once the header is read); preview(), the headings
+// and the rows the page shows. Texts cross as module_text.js has them.
 
 class Refusal extends Error {}
 Module['Refusal'] = Refusal;
@@ -58,15 +58,16 @@ Module['TablePass'] = class TablePass {
   get rowsWithReports() {
     return _quenlor_batch_rows_with_reports();
   }
-  // The share of the table read in whole percent, rows per second and the seconds left, each
-  // null where the tier cannot tell yet, as the command line's progress line has them.
+  // The share of the table's rows done in whole percent (the page's pass writes each row as it
+  // reads it), rows per second and the seconds left, each null where the tier cannot tell yet,
+  // as the command line's progress line has them.
   estimate(tableBytes, elapsedMs) {
     const at = _quenlor_batch_estimate(tableBytes, elapsedMs / 1000) >> 3;
     const figure = (i) => (HEAPF64[at + i] < 0 ? null : HEAPF64[at + i]);
     return { percentRead: figure(0), rowsPerSecond: figure(1), secondsLeft: figure(2) };
   }
   get delimiter() {
-    return ['comma', 'tab'][_quenlor_batch_delimiter()] ?? null;
+    return ['comma', 'tab', 'semicolon', 'other'][_quenlor_batch_delimiter()] ?? null;
   }
   // The headings of the shown cells (the table's columns that name no field, the nine fields,
   // the reports), and of the rows each kind: first, the first rows; reported, the first rows

@@ -89,7 +89,7 @@ class Preview final : public tables::RowObserver {
   const std::vector<std::size_t>& Carried() {
     if (!carried_known_ && pass_.Opening() != nullptr) {
       const tables::TableOpening& opening = *pass_.Opening();
-      for (std::size_t column = 0; column < opening.plan.width; ++column) {
+      for (std::size_t column = 0; column < opening.plan.carried; ++column) {
         bool names_a_field = false;
         for (int field = 1; field <= calc::kFieldCount; ++field)
           names_a_field = names_a_field || opening.plan.ColumnOf(field) == static_cast<int>(column);
@@ -156,13 +156,13 @@ EMSCRIPTEN_KEEPALIVE const char16_t* quenlor_batch_reports_heading() {
   return Give(std::u16string(tables::kReportsHeading));
 }
 
-// A new table, named as its file (whose extension names its delimiter, as for the command
+// A new table, named as its file (whose extension hints at its delimiter, as for the command
 // line); replaces any earlier one.
 EMSCRIPTEN_KEEPALIVE void quenlor_batch_start(const char16_t* name, int length) {
   table.reset();
   const std::string file_name = calc::ToUtf8(View(name, length));
   tables::ReadChoices read;
-  read.delimiter = tables::DelimiterOfFileName(file_name);
+  read.delimiter_hint = tables::DelimiterOfFileName(file_name);
   table = std::make_unique<PageTable>(file_name, read);
 }
 
@@ -189,24 +189,35 @@ EMSCRIPTEN_KEEPALIVE double quenlor_batch_rows_with_reports() {
 }
 
 // How far the table has come, of table_bytes in all, elapsed_seconds after it began: the share
-// read in whole percent, rows per second and the seconds left, each -1 for none; they stay
-// until the next call.
+// of its rows done in whole percent, rows per second and the seconds left, each -1 for none;
+// they stay until the next call. The pass writes every row it has read before it returns, so
+// that its rows read are its rows done.
 EMSCRIPTEN_KEEPALIVE const double* quenlor_batch_estimate(double table_bytes, double elapsed_seconds) {
   static double figures[3];
+  const std::uint64_t rows = table->pass.Rows();
   const tables::ProgressEstimate estimate = tables::EstimateProgress(
-      table->pass.Rows(), table->pass.BytesRead(), static_cast<std::uint64_t>(table_bytes), elapsed_seconds);
+      rows, rows, table->pass.BytesRead(), static_cast<std::uint64_t>(table_bytes), elapsed_seconds);
   const auto or_none = [](const auto& value) { return value ? static_cast<double>(*value) : -1.0; };
-  figures[0] = or_none(estimate.percent_read);
+  figures[0] = or_none(estimate.percent_done);
   figures[1] = or_none(estimate.rows_per_second);
   figures[2] = or_none(estimate.seconds_left);
   return figures;
 }
 
-// The result's delimiter, once the header is matched: 0 a comma, 1 a tab; -1 before.
+// The result's delimiter, once the header is matched: 0 a comma, 1 a tab, 2 a semicolon, 3
+// another that the table's "sep=" line named; -1 before.
 EMSCRIPTEN_KEEPALIVE int quenlor_batch_delimiter() {
   const tables::TableOpening* opening = table->pass.Opening();
   if (opening == nullptr) return -1;
-  return opening->format.delimiter == tables::Delimiter::kTab ? 1 : 0;
+  switch (opening->format.delimiter) {
+    case tables::Delimiter::kComma:
+      return 0;
+    case tables::Delimiter::kTab:
+      return 1;
+    case tables::Delimiter::kSemicolon:
+      return 2;
+  }
+  return 3;
 }
 
 // The preview: its headings, and its rows of each kind (0 the first, 1 those that reported).

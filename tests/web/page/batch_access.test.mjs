@@ -130,7 +130,7 @@ describe('for a screen reader', () => {
     const named = (role, name) => nodes.some((node) => node.role === role && node.name === name);
     assert.ok(named('link', '下载结果：clients-计算结果.csv'), JSON.stringify(nodes));
     assert.ok(named('checkbox', '只显示有错误信息的行'));
-    assert.ok(named('region', '结果的全部 4 行'));
+    assert.ok(named('region', '结果的全部 5 行'));
     assert.ok(named('columnheader', '1.已纳税款'));
     assert.ok(
       nodes.some(({ role, name }) => role === 'rowheader' && /^4\s*（有错误）$/.test(name)),

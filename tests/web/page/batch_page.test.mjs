@@ -94,7 +94,7 @@ describe('the outcome', () => {
   test('counts the rows and those with a report, and shows the first rows with their fields and reports', async () => {
     await chooseTable(page, join(TOP, 'docs/clients.csv'));
     const shown = await outcome(page);
-    assert.equal(shown.summary, '共 4 行，其中 1 行有错误信息（见结果的“错误信息”一栏）。');
+    assert.equal(shown.summary, '共 5 行，其中 1 行有错误信息（见结果的“错误信息”一栏）。');
     assert.ok(shown.announced.includes(shown.summary), shown.announced);
     const headings = await page.$$eval('#preview thead th', (cells) => cells.map((cell) => cell.textContent));
     assert.deepEqual(headings, [
@@ -102,16 +102,18 @@ describe('the outcome', () => {
       '8.免税收入', '9.收入合计', '错误信息',
     ]);
     const rows = await shownRows(page);
-    assert.deepEqual(rows.map(({ line, reported }) => [line, reported]), [[2, false], [3, false], [4, true], [5, false]]);
+    assert.deepEqual(rows.map(({ line, reported }) => [line, reported]), [[2, false], [3, false], [4, false], [5, false], [6, true]]);
     assert.deepEqual(rows[0].cells, ['1001', '张三', '1000', '0', '1000.00', '12222.21', '42000.00', '0.00', '54222.21', '0.00', '54222.21', '']);
-    assert.equal(rows[2].cells.at(-1), "'1,000.00' is not a valid floating point value. '1,000.00' is not a valid floating point value.");
-    assert.equal(await page.$eval('#preview caption', (caption) => caption.textContent), '结果的全部 4 行');
+    // Money as spreadsheets group it is entered without its separators.
+    assert.equal(rows[2].cells[4], '1000.00');
+    assert.equal(rows[4].cells.at(-1), "'1200元' is not a valid floating point value.");
+    assert.equal(await page.$eval('#preview caption', (caption) => caption.textContent), '结果的全部 5 行');
 
     await page.click('#only-reported');
-    assert.deepEqual((await shownRows(page)).map(({ line }) => line), [4]);
+    assert.deepEqual((await shownRows(page)).map(({ line }) => line), [6]);
     assert.equal(await page.$eval('#preview caption', (caption) => caption.textContent), '有错误信息的全部 1 行');
     await page.click('#only-reported');
-    assert.equal((await shownRows(page)).length, 4);
+    assert.equal((await shownRows(page)).length, 5);
   });
 
   test('of a long table shows its first hundred rows, and the first hundred with a report', async () => {

@@ -66,10 +66,17 @@ for bom, encoding in ((b'\\xef\\xbb\\xbf', 'utf-8-sig'), (b'\\xff\\xfe', 'utf-16
     if data.startswith(bom):
         break
 else:
-    try:
-        data.decode('utf-8'); encoding = 'utf-8'
-    except UnicodeDecodeError:
-        encoding = 'gb18030'
+    # UTF-16 without a mark: the zero bytes of its ASCII, on one side of the units.
+    even, odd = data[0::2].count(0), data[1::2].count(0)
+    if odd * 8 > len(data) and even * 4 <= odd:
+        encoding = 'utf-16-le'
+    elif even * 8 > len(data) and odd * 4 <= even:
+        encoding = 'utf-16-be'
+    else:
+        try:
+            data.decode('utf-8'); encoding = 'utf-8'
+        except UnicodeDecodeError:
+            encoding = 'gb18030'
 text = data.decode(encoding)
 rows = list(csv.reader(io.StringIO(text, newline=''), delimiter='\\t' if '\\t' in text.split('\\n')[0] else ','))
 print(len(rows) - 1, sum(1 for row in rows[1:] if row[-1] != ''))`;
