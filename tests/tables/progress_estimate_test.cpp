@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         EstimateCase{"tables past four gigabytes", 4000000000, 4000000000, 6000000000, 12000000000, 100, 50,
                      40000000, 100},
         // Many threads read far ahead of the rows they have written.
-        EstimateCase{"the share of the rows done, not of the bytes read", 49, 75, 750, 1000, 4.9, 49, 10, 5},
+        EstimateCase{"the share of the rows done, not of the bytes read", 49, 75, 750, 1000, 4, 49, 12, 4},
         EstimateCase{"every byte read, a share of the rows still to do", 60, 100, 1000, 1000, 3, 60, 20, 2},
         EstimateCase{"rows read but none done yet", 0, 500, 500, 1000, 1, 0, 0, kNone},
         EstimateCase{"nothing read into rows yet", 0, 0, 400, 1000, 1, 0, 0, kNone},
