@@ -18,7 +18,8 @@ constexpr std::array<std::string_view, calc::kFieldCount> kEnglishNames = {
 
 // The units a folded heading may name in brackets after the field: what a money column is
 // kept in.
-constexpr std::u16string_view kUnits[] = {u"元", u"人民币", u"人民币元", u"单位:元", u"yuan", u"rmb", u"cny", u"¥", u"￥"};
+constexpr std::u16string_view kUnits[] = {u"元",  u"人民币", u"人民币元", u"单位:元", u"yuan",
+                                          u"rmb", u"cny",    u"¥",        u"￥"};
 
 // Of a folded heading: full-width brackets are ASCII ones by then.
 constexpr std::pair<char16_t, char16_t> kBrackets[] = {{u'(', u')'}, {u'[', u']'}, {u'\u3010', u'\u3011'}};
@@ -215,11 +216,10 @@ ColumnPlan MatchColumns(std::span<const std::u16string> headings, std::int64_t l
   }
   bool any = false;
   for (int column : plan.column_of_field) any = any || column >= 0;
-  throw TableError(place,
-                   std::string(any ? "the header names only result fields" : "the header names no field") +
-                       ": a table needs a column for one of the fields " + names +
-                       (any ? "" : "; does the table start with its header row?") +
-                       std::string(no_field_hint));
+  throw TableError(
+      place, std::string(any ? "the header names only result fields" : "the header names no field") +
+                 ": a table needs a column for one of the fields " + names +
+                 (any ? "" : "; does the table start with its header row?") + std::string(no_field_hint));
 }
 
 }  // namespace tables

@@ -4,8 +4,8 @@
 // just started), into which the row's cells for fields 1, 2, 5, 6 and 8 are entered in that
 // order, each as the user would paste it over the box's whole text: one user edit, no key
 // filter, the text up to its first line break and no more than a box holds, money grouped as
-// spreadsheets save it ("36,000.00") without its separators. An empty cell enters nothing. What the row gives is what the window then shows: the nine texts, and the
-// text of every error box, in order.
+// spreadsheets save it ("36,000.00") without its separators. An empty cell enters nothing. What the row gives
+// is what the window then shows: the nine texts, and the text of every error box, in order.
 
 #include <array>
 #include <string>

@@ -112,7 +112,8 @@ TEST(TableWriter, EntersMoneyGroupedAsSpreadsheetsSaveItWithoutItsSeparators) {
 // A result fed back, as a bookkeeper does after correcting an amount: its block is computed
 // afresh in place, not refused for naming the fields twice.
 TEST(TableWriter, ComputesTheBlockOfAResultFedBackAfresh) {
-  const std::string table = "编号,姓名,已纳税款,其他扣除\r\n1,张三,1000,\r\n2,李四,abc,5\r\n,,,\r\n3,王五\r\n";
+  const std::string table =
+      "编号,姓名,已纳税款,其他扣除\r\n1,张三,1000,\r\n2,李四,abc,5\r\n,,,\r\n3,王五\r\n";
   const Written first = WriteTable(table);
   ASSERT_FALSE(first.error) << first.error->what();
   const Written again = WriteTable(first.bytes);

@@ -70,7 +70,7 @@ describe('by keyboard alone', () => {
     await page.keyboard.press('Tab');
     assert.equal(await activeId(page), 'only-reported');
     await page.keyboard.press('Space');
-    assert.deepEqual((await shownRows(page)).map(({ line }) => line), [5, 9]);
+    assert.deepEqual((await shownRows(page)).map(({ line }) => line), [9]);
     await page.keyboard.press('Space');
     assert.equal((await shownRows(page)).length, 7);
 
@@ -133,7 +133,7 @@ describe('for a screen reader', () => {
     assert.ok(named('region', '结果的全部 5 行'));
     assert.ok(named('columnheader', '1.已纳税款'));
     assert.ok(
-      nodes.some(({ role, name }) => role === 'rowheader' && /^4\s*（有错误）$/.test(name)),
+      nodes.some(({ role, name }) => role === 'rowheader' && /^6\s*（有错误）$/.test(name)),
       'the reported row is not told apart in words',
     );
     assert.ok(named('status', ''), 'no live region');

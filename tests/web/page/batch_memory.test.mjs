@@ -26,7 +26,7 @@ async function writeBigTable(name, megabytes) {
   let rows = 0;
   let chunk = '';
   for (let bytes = 0; bytes < megabytes * 1024 * 1024; ++rows) {
-    const line = `${100000 + rows},客户${rows % 9973},${rows % 50 === 0 ? '"1,000.00"' : ''},${NOTE}\r\n`;
+    const line = `${100000 + rows},客户${rows % 9973},${rows % 50 === 0 ? '"1.000,00"' : ''},${NOTE}\r\n`;
     bytes += Buffer.byteLength(line);
     chunk += line;
     if (chunk.length > 1 << 20) {

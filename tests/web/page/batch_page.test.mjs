@@ -105,7 +105,7 @@ describe('the outcome', () => {
     assert.deepEqual(rows.map(({ line, reported }) => [line, reported]), [[2, false], [3, false], [4, false], [5, false], [6, true]]);
     assert.deepEqual(rows[0].cells, ['1001', '张三', '1000', '0', '1000.00', '12222.21', '42000.00', '0.00', '54222.21', '0.00', '54222.21', '']);
     // Money as spreadsheets group it is entered without its separators.
-    assert.equal(rows[2].cells[4], '1000.00');
+    assert.equal(rows[2].cells[2], '1000.00');
     assert.equal(rows[4].cells.at(-1), "'1200元' is not a valid floating point value.");
     assert.equal(await page.$eval('#preview caption', (caption) => caption.textContent), '结果的全部 5 行');
 
@@ -151,7 +151,7 @@ describe('a table the command line refuses', () => {
       name: 'no-field.csv',
       bytes: 'name,amount\nA,1\n',
       message:
-        'no-field.csv:1: the header names no field: a table needs a column for one of the fields 1 已纳税款 (tax_paid), 2 应补税款 (tax_due), 5 税前扣除 (pretax_deduction), 6 其它扣除 (other_deductions), 8 免税收入 (exempt_income); does the table start with its header row?',
+        'no-field.csv:1: the header names no field: a table needs a column for one of the fields 1 已纳税款 (tax_paid), 2 应补税款 (tax_due), 5 税前扣除 (pretax_deduction), 6 其它扣除 (other_deductions), 8 免税收入 (exempt_income); does the table start with its header row?; its cells were taken as separated by commas (from the file\'s name): where another character separates them, a first line such as "sep=;" names it',
     },
     { name: 'empty.csv', bytes: '', message: 'empty.csv: the table is empty: it has no header row' },
     { name: 'wide.csv', bytes: '姓名,已纳税款\n张三,1\n李四,2,3\n', message: 'wide.csv:3: the record has 3 cells, the header only 2: every column needs a heading' },

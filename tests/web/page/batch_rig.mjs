@@ -78,8 +78,15 @@ else:
         except UnicodeDecodeError:
             encoding = 'gb18030'
 text = data.decode(encoding)
-rows = list(csv.reader(io.StringIO(text, newline=''), delimiter='\\t' if '\\t' in text.split('\\n')[0] else ','))
-print(len(rows) - 1, sum(1 for row in rows[1:] if row[-1] != ''))`;
+first = text.split('\\n')[0].rstrip('\\r')
+if len(first) == 5 and first.startswith('sep='):
+    delimiter, text = first[4], text[text.index('\\n') + 1:]
+else:
+    delimiter = max(',\\t;', key=first.count)
+rows = list(csv.reader(io.StringIO(text, newline=''), delimiter=delimiter))
+# A row of empty cells is no client.
+clients = [row for row in rows[1:] if any(row)]
+print(len(clients), sum(1 for row in clients if row[-1] != ''))`;
   const [rows, reported] = execFileSync('python3', ['-c', program, resultFile], { encoding: 'utf8' }).trim().split(' ');
   return { rows: Number(rows), rowsWithReports: Number(reported) };
 }
