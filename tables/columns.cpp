@@ -137,6 +137,12 @@ std::u16string ResultHeading(int field) { return std::u16string(CaptionWithoutCo
 
 std::string_view EnglishName(int field) { return kEnglishNames[static_cast<std::size_t>(field - 1)]; }
 
+bool IsNumberAlone(std::u16string_view heading) {
+  const std::u16string folded = Folded(heading);
+  const std::u16string_view text = Trimmed(folded);
+  return text.size() == 1 && text.front() >= u'1' && text.front() <= u'9';
+}
+
 std::optional<int> FieldOfHeading(std::u16string_view heading) {
   const std::u16string folded = Folded(heading);
   const std::u16string_view text = WithoutSuffixes(folded);

@@ -39,6 +39,9 @@ inline constexpr std::u16string_view kReportsHeading = u"错误信息";
 // number and name are of two fields ("2.已纳税款").
 std::optional<int> FieldOfHeading(std::u16string_view heading);
 
+// Whether a heading is a field's number and nothing more ("1", "１", " 8 ").
+bool IsNumberAlone(std::u16string_view heading);
+
 struct ColumnPlan {
   std::size_t width = 0;    // the header's cells
   std::size_t carried = 0;  // the columns written back as they stand: all but an earlier result's block

@@ -23,9 +23,11 @@ void TableIntake::Finish() {
 }
 
 void TableIntake::Open() {
-  if (opening_ || batch_.records.empty() || !FormSettled(reader_, bytes_read_, ended_)) return;
+  if (opening_ || batch_.records.empty() || !FormSettled(reader_, bytes_read_, ended_) ||
+      !HeaderSearchable(batch_, bytes_read_, ended_))
+    return;
   opening_ = OpenTable(batch_, reader_, chosen_, codecs_);
-  first_ = 1;
+  first_ = opening_->header + 1;
 }
 
 bool TableIntake::TakeRows(RowPiece& piece) {

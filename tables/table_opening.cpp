@@ -1,5 +1,7 @@
 #include "tables/table_opening.h"
 
+#include <algorithm>
+
 #include "calc/unicode_text.h"
 #include "tables/table_error.h"
 
@@ -65,10 +67,43 @@ std::string NoFieldHint(const TableReader& reader) {
 
 }  // namespace
 
+bool HeaderSearchable(const RecordBatch& first, std::uint64_t bytes_read, bool ended) {
+  return ended || first.records.size() >= kHeaderSearchRecords || bytes_read >= kSettleBytes;
+}
+
+namespace {
+
+// Whether the record's cells name a field, by a number alone too where numbers_name.
+bool NamesAField(const RecordBatch& batch, const RecordSpan& record, bool numbers_name) {
+  std::u16string scratch;
+  for (std::size_t cell = 0; cell < record.cell_count; ++cell) {
+    const std::u16string_view text = CellValue(batch.Raw(record, cell), scratch);
+    try {
+      const std::optional<int> field = FieldOfHeading(text);
+      if (field && (numbers_name || !IsNumberAlone(text))) return true;
+    } catch (const TableError&) {
+      // A number and a name of two fields: a heading, which the header's match then refuses.
+      return true;
+    }
+  }
+  return false;
+}
+
+// The first record that names a field, or the first where none does (its match then says so).
+std::size_t HeaderOf(const RecordBatch& first) {
+  const std::size_t searched = std::min(first.records.size(), kHeaderSearchRecords);
+  for (std::size_t i = 0; i < searched; ++i)
+    if (NamesAField(first, first.records[i], i == 0)) return i;
+  return 0;
+}
+
+}  // namespace
+
 TableOpening OpenTable(const RecordBatch& first, const TableReader& reader, const FormatChoices& chosen,
                        const CodecFactory& codecs) {
-  const RecordSpan& header = first.records.front();
   TableOpening opening;
+  opening.header = HeaderOf(first);
+  const RecordSpan& header = first.records[opening.header];
   std::u16string scratch;
   for (std::size_t cell = 0; cell < header.cell_count; ++cell)
     opening.headings.emplace_back(CellValue(first.Raw(header, cell), scratch));
@@ -77,7 +112,7 @@ TableOpening OpenTable(const RecordBatch& first, const TableReader& reader, cons
   opening.sep_line = reader.HadSepLine();
   opening.format = ResultFormat(chosen, reader, opening.read_with);
   opening.result_start = TableWriter(opening.plan, opening.read_with, opening.format, codecs)
-                             .Header(first, header, opening.sep_line);
+                             .Header(first, opening.header, opening.sep_line);
   return opening;
 }
 

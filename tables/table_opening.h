@@ -43,7 +43,18 @@ struct FormatChoices {
 // asked for an encoding that has none.
 WriteFormat ResultFormat(const FormatChoices& chosen, const TableReader& reader, Delimiter read_with);
 
+// The header is the first of a table's first records that names a field: a title, a date or
+// an office's name may stand above it, and is written back as it stands, with no results. A
+// record below the first names one only by a name, not by a number alone, which a row of
+// amounts holds.
+inline constexpr std::size_t kHeaderSearchRecords = 10;
+
+// Whether the header can be looked for among the first records: kHeaderSearchRecords of them
+// have come, or the table has ended, or kSettleBytes of it have been read.
+bool HeaderSearchable(const RecordBatch& first, std::uint64_t bytes_read, bool ended);
+
 struct TableOpening {
+  std::size_t header = 0;                // the header's record in the first batch
   std::vector<std::u16string> headings;  // the header's cells, quotes removed
   ColumnPlan plan;
   Delimiter read_with = Delimiter::kComma;
@@ -53,7 +64,7 @@ struct TableOpening {
   std::string result_start;
 };
 
-// The opening of a table whose first records are in first, its header the first of them.
+// The opening of a table whose first records are in first.
 // Throws TableError as MatchColumns, ResultFormat and TableWriter do; a header that names no
 // field is told which delimiter its cells were taken to be separated by, and how a table names
 // another.

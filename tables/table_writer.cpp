@@ -75,12 +75,31 @@ void TableWriter::EndLine(std::string& out, std::int64_t line) {
 }
 
 std::string TableWriter::Header(const RecordBatch& batch, const RecordSpan& header, bool sep_line) {
+  return Header(batch, static_cast<std::size_t>(&header - batch.records.data()), sep_line);
+}
+
+std::string TableWriter::Header(const RecordBatch& batch, std::size_t header_record, bool sep_line) {
+  const RecordSpan& header = batch.records[header_record];
   const char16_t separator = DelimiterChar(format_.delimiter);
   std::string out(format_.bom ? encoder_.Bom() : std::string_view());
   if (sep_line) {
     line_.assign(u"sep=");
     line_ += separator;
-    EndLine(out, header.line - 1);
+    EndLine(out, batch.records.front().line - 1);
+  }
+  for (std::size_t i = 0; i < header_record; ++i) {
+    const RecordSpan& above = batch.records[i];
+    line_.clear();
+    for (std::size_t column = 0; column < above.cell_count; ++column) {
+      if (column > 0) line_ += separator;
+      const std::u16string_view raw = batch.Raw(above, column);
+      if (read_with_ == format_.delimiter) {
+        line_.append(raw);
+      } else {
+        AppendCell(CellValue(raw, scratch_), format_.delimiter, line_);
+      }
+    }
+    EndLine(out, above.line);
   }
   line_.clear();
   AppendInputCells(batch, header);

@@ -60,6 +60,9 @@ class TableWriter {
   // after a line "sep=" and the result's delimiter, which a spreadsheet opens it by as it did
   // the table. Throws TableError.
   std::string Header(const RecordBatch& batch, const RecordSpan& header, bool sep_line = false);
+  // The same for the header that is the batch's record `header`, the records above it written
+  // first as they stand.
+  std::string Header(const RecordBatch& batch, std::size_t header, bool sep_line = false);
   // The result rows of the batch's records from `first` on, in place of what `into` held (its
   // memory is used again). A record wider than the header, or a text the encoding cannot hold,
   // ends the output there, with the error.

@@ -580,6 +580,15 @@ class AsSpreadsheetsWriteThem(Folder):
         self.assertEqual([""] * 16, rows[2])
         self.assertEqual([""] * 16, rows[3])
 
+    def test_rows_above_the_header_are_written_back_as_they_stand(self):
+        data = "2011年度客户纳税表\r\n制表：某某事务所,,\r\n客户编号,姓名,已纳税款（元）\r\n0001,张三,1000\r\n".encode()
+        done = run(self.write("titled.csv", data), "-q")
+        self.assertEqual(0, done.returncode, done.stderr.decode())
+        lines = done.stdout.decode().split("\r\n")
+        self.assertEqual(["2011年度客户纳税表", "制表：某某事务所,,"], lines[:2])
+        self.assertTrue(lines[2].startswith("客户编号,姓名,已纳税款（元）,1.已纳税款,"), lines[2])
+        self.assertTrue(lines[3].startswith("0001,张三,1000,1000,0.00,1000.00,"), lines[3])
+
     def test_a_result_fed_back_is_computed_afresh(self):
         first = run(TOP / "docs/clients.csv", "-q").stdout
         again = run(self.write("again.csv", first), "-q")

@@ -134,6 +134,44 @@ TEST(TablePass, RefusesATableWithoutAHeader) {
       Pass("a,b\n1,2\n", 3).error);
 }
 
+// A bookkeeper's table often has a title, a date or the office's name above its header: they
+// are written back as they stand, the header found below them, whatever the pieces.
+TEST(TablePass, FindsTheHeaderBelowTheRowsAboveIt) {
+  const std::string body = "编号,已纳税款\r\n1,1000\r\n2,\r\n";
+  const Passed plain = Pass(body, 1 << 20);
+  ASSERT_EQ("", plain.error);
+  const std::string above = "2011年度客户纳税表\r\n制表日期：2012-01-15,,\"某某, 会计师事务所\"\r\n\r\n";
+  for (std::size_t piece : {1, 3, 7, 1 << 20}) {
+    const Passed passed = Pass(above + body, piece);
+    ASSERT_EQ("", passed.error) << "pieces of " << piece;
+    EXPECT_EQ(above + plain.bytes, passed.bytes) << "pieces of " << piece;
+    EXPECT_EQ(2u, passed.rows);
+  }
+  // Their lines count: a row's fault is placed on its line of the file.
+  EXPECT_EQ("t.csv:7: the record has 3 cells, the header only 2: every column needs a heading",
+            Pass(above + body + "3,4,5\r\n", 5).error);
+  // After a sep line, which stays first.
+  const Passed separated = Pass("sep=;\r\n标题\r\n编号;已纳税款\r\n1;1000\r\n", 2);
+  ASSERT_EQ("", separated.error);
+  EXPECT_EQ(0u, separated.bytes.find("sep=;\r\n标题\r\n编号;已纳税款;1.已纳税款;")) << separated.bytes;
+}
+
+TEST(TablePass, LooksForTheHeaderInTheFirstTenRecordsAndNotInARowOfAmounts) {
+  // A row of amounts below a header that names nothing is no header, though "1" is field 1's
+  // number: the first record's match tells what is wrong.
+  EXPECT_NE(std::string::npos,
+            Pass("name,amount\n1,2\n", 1).error.find("t.csv:1: the header names no field"));
+  std::string titles;
+  for (int i = 0; i < 9; ++i) titles += "标题" + std::to_string(i) + "\n";
+  EXPECT_EQ("", Pass(titles + "已纳税款\n5\n", 4).error);
+  EXPECT_NE(std::string::npos,
+            Pass(titles + "说明\n已纳税款\n5\n", 4).error.find("t.csv:1: the header names no field"));
+  // The first that names a field, by a name; the first record by a number too.
+  const Passed numbered = Pass("1,2\n3,4\n", 1);
+  EXPECT_EQ(0u, numbered.bytes.find("1,2,1.已纳税款,")) << numbered.bytes;
+  EXPECT_EQ(1u, numbered.rows);
+}
+
 // A table whose first line is "sep=" and a character: the result starts with the same line,
 // naming the result's delimiter, and its lines are counted from the sep line. Each table's
 // result is held to that of the same table with commas and no sep line, its commas made the
