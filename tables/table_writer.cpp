@@ -49,17 +49,21 @@ TableWriter::TableWriter(const ColumnPlan& plan, Delimiter read_with, const Writ
                          const CodecFactory& codecs)
     : plan_(plan), read_with_(read_with), format_(format), encoder_(format.encoding, codecs) {}
 
+void TableWriter::AppendCellAsItStood(const RecordBatch& batch, const RecordSpan& record,
+                                      std::size_t column) {
+  const std::u16string_view raw = batch.Raw(record, column);
+  if (read_with_ == format_.delimiter) {
+    line_.append(raw);
+  } else {
+    AppendCell(CellValue(raw, scratch_), format_.delimiter, line_);
+  }
+}
+
 void TableWriter::AppendInputCells(const RecordBatch& batch, const RecordSpan& record) {
   const char16_t separator = DelimiterChar(format_.delimiter);
   for (std::size_t column = 0; column < plan_.carried; ++column) {
     if (column > 0) line_ += separator;
-    if (column >= record.cell_count) continue;
-    const std::u16string_view raw = batch.Raw(record, column);
-    if (read_with_ == format_.delimiter) {
-      line_.append(raw);
-    } else {
-      AppendCell(CellValue(raw, scratch_), format_.delimiter, line_);
-    }
+    if (column < record.cell_count) AppendCellAsItStood(batch, record, column);
   }
 }
 
@@ -92,12 +96,7 @@ std::string TableWriter::Header(const RecordBatch& batch, std::size_t header_rec
     line_.clear();
     for (std::size_t column = 0; column < above.cell_count; ++column) {
       if (column > 0) line_ += separator;
-      const std::u16string_view raw = batch.Raw(above, column);
-      if (read_with_ == format_.delimiter) {
-        line_.append(raw);
-      } else {
-        AppendCell(CellValue(raw, scratch_), format_.delimiter, line_);
-      }
+      AppendCellAsItStood(batch, above, column);
     }
     EndLine(out, above.line);
   }

@@ -76,6 +76,8 @@ class TableWriter {
   void SetObserver(RowObserver* observer) { observer_ = observer; }
 
  private:
+  // The cell as it stood in the file where the delimiter stays the same, else quoted anew.
+  void AppendCellAsItStood(const RecordBatch& batch, const RecordSpan& record, std::size_t column);
   void AppendInputCells(const RecordBatch& batch, const RecordSpan& record);
   enum class RowKind { kEmpty, kClean, kReported };
   RowKind AppendRow(const RecordBatch& batch, const RecordSpan& record);
