@@ -8,7 +8,6 @@
 
 #include <array>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,15 +23,23 @@ using tables::PastedIntoBox;
 using tables::RowSheet;
 
 // What a table enters for money grouped as spreadsheets save it: the text without its
-// separators.
+// separators, where grouping those digits in threes again gives the text back.
 std::u16string Ungrouped(const std::u16string& pasted) {
-  static const std::regex grouped(R"([-+]?[1-9][0-9]{0,2}(,[0-9]{3})+(\.[0-9]*)?)");
   const std::string text = calc::ToUtf8(pasted);
-  if (!std::regex_match(text, grouped)) return pasted;
   std::string plain;
   for (char c : text)
     if (c != ',') plain += c;
-  return test::U16(plain);
+  if (plain.size() == text.size()) return pasted;
+  const std::size_t sign = !plain.empty() && (plain[0] == '-' || plain[0] == '+') ? 1 : 0;
+  std::size_t end = sign;
+  while (end < plain.size() && plain[end] >= '0' && plain[end] <= '9') ++end;
+  const std::string rest = plain.substr(end);
+  const bool decimals =
+      rest.empty() || (rest[0] == '.' && rest.find_first_not_of("0123456789", 1) == std::string::npos);
+  if (end == sign || plain[sign] == '0' || !decimals) return pasted;
+  std::string regrouped = plain.substr(sign, end - sign);
+  for (std::size_t at = regrouped.size(); at > 3; at -= 3) regrouped.insert(at - 3, ",");
+  return plain.substr(0, sign) + regrouped + rest == text ? test::U16(plain) : pasted;
 }
 
 // The window, through the binding every shell uses: boxes that hold their texts, and a report
