@@ -50,6 +50,10 @@ void Apply(Options& options, const Option& option, const Argument& value) {
     case OptionKey::kJobs:
       options.jobs = JobsValue(option, value.text);
       break;
+    case OptionKey::kSheet:
+      if (value.text.empty()) throw UsageError(Dashed(option) + ": the sheet's name is empty");
+      options.sheet = value.text;
+      break;
     case OptionKey::kQuiet:
       options.quiet = true;
       break;

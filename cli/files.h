@@ -45,6 +45,9 @@ class InputFile {
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
   // The size of a file on a disk; none for a pipe or a terminal.
   virtual std::optional<std::uint64_t> Size() const = 0;
+  // Of a file on a disk (one with a Size): up to size bytes from offset, fewer only at its end.
+  // Throws IoError.
+  virtual std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
   virtual FileId Id() const = 0;
 };
 
@@ -72,6 +75,7 @@ std::unique_ptr<OutputFile> OpenStandardOutput(const FileId& input);
 std::unique_ptr<OutputFile> CreateOutputFile(const Argument& target, const FileId& input);
 
 bool StandardErrorIsTerminal();
+bool StandardOutputIsTerminal();
 // The width of the terminal standard error shows on, as the terminal tells it; none where it
 // does not.
 std::optional<std::size_t> StandardErrorColumns();

@@ -67,6 +67,19 @@ class PosixInput final : public InputFile {
     }
   }
   std::optional<std::uint64_t> Size() const override { return size_; }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t got = ::pread(fd_, buffer + done, size - done, static_cast<off_t>(offset + done));
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw IoError(Failure(name_, "cannot read: ", errno));
+      }
+      done += static_cast<std::size_t>(got);
+    }
+    return done;
+  }
   FileId Id() const override { return id_; }
 
  private:
@@ -363,6 +376,7 @@ std::unique_ptr<OutputFile> CreateOutputFile(const Argument& target, const FileI
 bool StandardOutputIsOpen() { return ::fcntl(1, F_GETFD) != -1 || errno != EBADF; }
 
 bool StandardErrorIsTerminal() { return ::isatty(2) == 1; }
+bool StandardOutputIsTerminal() { return ::isatty(1) == 1; }
 
 std::optional<std::size_t> StandardErrorColumns() {
   struct winsize size {};

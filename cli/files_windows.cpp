@@ -71,6 +71,23 @@ class WindowsInput final : public InputFile {
     return got;
   }
   std::optional<std::uint64_t> Size() const override { return size_; }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>((offset + done) & 0xFFFFFFFFu);
+      at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+      const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
+      DWORD got = 0;
+      if (!ReadFile(handle_, buffer + done, wanted, &got, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) break;
+        throw IoError(Failure(name_, "cannot read: "));
+      }
+      if (got == 0) break;
+      done += got;
+    }
+    return done;
+  }
   FileId Id() const override { return id_; }
 
  private:
@@ -270,6 +287,7 @@ std::unique_ptr<OutputFile> CreateOutputFile(const Argument& target, const FileI
 }
 
 bool StandardErrorIsTerminal() { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
+bool StandardOutputIsTerminal() { return IsConsole(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
 std::optional<std::size_t> StandardErrorColumns() {
   CONSOLE_SCREEN_BUFFER_INFO information;

@@ -14,6 +14,7 @@ namespace cli {
 enum class OptionKey {
   kOutput,
   kJobs,
+  kSheet,
   kQuiet,
   kInputEncoding,
   kInputFormat,

@@ -17,13 +17,14 @@ namespace {
 
 using tables::PieceOutput;
 using tables::RowPiece;
+using tables::RowWriter;
 using tables::TableIntake;
 using tables::TableWriter;
 
 constexpr std::size_t kLargePieceUnits = 4 * tables::kPieceBytes;
 
 // The intake fed from the file, a piece of the file at a time.
-class TableSource {
+class TableSource final : public RowSupply {
  public:
   TableSource(InputFile& input, TableIntake& intake)
       : input_(input), intake_(intake), buffer_(tables::kPieceBytes) {}
@@ -33,7 +34,7 @@ class TableSource {
     while (!intake_.Opening()) ReadPiece();
   }
   // The next rows, read as far as needed; false when the table has no more.
-  bool Next(RowPiece& piece) {
+  bool Next(RowPiece& piece) override {
     while (!intake_.TakeRows(piece)) {
       if (intake_.Ended()) {
         Count(0);
@@ -46,7 +47,7 @@ class TableSource {
   }
   // The rows taken and the bytes they came from, as one pair: an estimate from the bytes of one
   // piece and the rows of the one before would run ahead.
-  void ReadSoFar(std::uint64_t& rows, std::uint64_t& bytes) const {
+  void ReadSoFar(std::uint64_t& rows, std::uint64_t& bytes) const override {
     std::lock_guard lock(counts_mutex_);
     rows = rows_read_;
     bytes = bytes_read_;
@@ -77,27 +78,26 @@ class TableSource {
 
 class ParallelPass {
  public:
-  ParallelPass(TableSource& source, const tables::TableOpening& opening, unsigned workers,
-               const tables::CodecFactory& codecs)
+  ParallelPass(RowSupply& source, const WriterFactory& writers, unsigned workers)
       : source_(source), pieces_(workers + 4) {
-    for (unsigned i = 0; i < workers; ++i)
-      writers_.emplace_back(opening.plan, opening.read_with, opening.format, codecs);
+    for (unsigned i = 0; i < workers; ++i) writers_.push_back(writers());
     for (Piece& piece : pieces_) free_.push_back(&piece);
   }
   ~ParallelPass() { Stop(); }
   ParallelPass(const ParallelPass&) = delete;
   ParallelPass& operator=(const ParallelPass&) = delete;
 
-  PassCounts Run(OutputFile& output, const ProgressReport& progress) {
+  PassCounts Run(PieceSink& output, const ProgressReport& progress) {
     StartThreadsWithoutEndingSignals([&] {
       threads_.emplace_back([this] { Read(); });
-      for (TableWriter& writer : writers_) threads_.emplace_back([this, &writer] { Work(writer); });
+      for (const std::unique_ptr<RowWriter>& writer : writers_)
+        threads_.emplace_back([this, &writer] { Work(*writer); });
     });
     PassCounts counts;
     for (std::size_t next = 0;; ++next) {
       Piece* piece = WaitForPiece(next);
       if (piece == nullptr) break;  // a worker failed, or every piece is written
-      output.Write(piece->output.bytes);
+      output.Write(piece->output);
       counts.rows += piece->output.rows;
       counts.rows_with_reports += piece->output.rows_with_reports;
       if (piece->output.error) throw *piece->output.error;
@@ -175,7 +175,7 @@ class ParallelPass {
     changed_.notify_all();
   }
 
-  void Work(TableWriter& writer) {
+  void Work(RowWriter& writer) {
     try {
       while (true) {
         Piece* piece = nullptr;
@@ -211,9 +211,9 @@ class ParallelPass {
     threads_.clear();
   }
 
-  TableSource& source_;
+  RowSupply& source_;
   std::vector<Piece> pieces_;
-  std::vector<TableWriter> writers_;
+  std::vector<std::unique_ptr<RowWriter>> writers_;
   std::vector<std::thread> threads_;
 
   std::mutex mutex_;
@@ -228,15 +228,35 @@ class ParallelPass {
   std::exception_ptr failure_;       // of a worker
 };
 
+// The pieces' bytes one after another into the file.
+class FileSink final : public PieceSink {
+ public:
+  explicit FileSink(OutputFile& output) : output_(output) {}
+  void Write(const PieceOutput& piece) override { output_.Write(piece.bytes); }
+
+ private:
+  OutputFile& output_;
+};
+
 }  // namespace
+
+PassCounts RunInParallel(RowSupply& supply, const WriterFactory& writers, unsigned workers, PieceSink& sink,
+                         const ProgressReport& progress) {
+  ParallelPass pass(supply, writers, workers);
+  return pass.Run(sink, progress);
+}
 
 PassCounts PassInParallel(InputFile& input, TableIntake& intake, OutputFile& output, unsigned workers,
                           const tables::CodecFactory& codecs, const ProgressReport& progress) {
   TableSource source(input, intake);
   source.Open();
   output.Write(intake.Opening()->result_start);
-  ParallelPass pass(source, *intake.Opening(), workers, codecs);
-  return pass.Run(output, progress);
+  const tables::TableOpening& opening = *intake.Opening();
+  FileSink sink(output);
+  return RunInParallel(
+      source,
+      [&] { return std::make_unique<TableWriter>(opening.plan, opening.read_with, opening.format, codecs); },
+      workers, sink, progress);
 }
 
 }  // namespace cli

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "cli/files.h"
 #include "tables/legacy_codec.h"
 #include "tables/table_intake.h"
+#include "tables/table_writer.h"
 
 namespace cli {
 
@@ -30,6 +32,35 @@ struct PassProgress {
 
 // Told after each piece is written.
 using ProgressReport = std::function<void(const PassProgress& progress)>;
+
+// Where the rows come from: Next moves the next ones into the piece, false once there are none;
+// it is called on one thread, ReadSoFar on another.
+class RowSupply {
+ public:
+  virtual bool Next(tables::RowPiece& piece) = 0;
+  // The rows taken and the bytes they came from, as one pair.
+  virtual void ReadSoFar(std::uint64_t& rows, std::uint64_t& bytes) const = 0;
+
+ protected:
+  ~RowSupply() = default;
+};
+
+// Where the written pieces go, in the table's order.
+class PieceSink {
+ public:
+  virtual void Write(const tables::PieceOutput& piece) = 0;
+
+ protected:
+  ~PieceSink() = default;
+};
+
+// A writer for each worker.
+using WriterFactory = std::function<std::unique_ptr<tables::RowWriter>()>;
+
+// The rows of supply written by `workers` writers, the pieces handed to sink in their order.
+// Throws what the supply, the writers and the sink throw, as they come in the table's order.
+PassCounts RunInParallel(RowSupply& supply, const WriterFactory& writers, unsigned workers, PieceSink& sink,
+                         const ProgressReport& progress);
 
 // Reads input through intake (which may have been fed already) and writes the result to
 // output. Throws tables::TableError for a table that cannot be read or written and IoError for

@@ -31,6 +31,8 @@ class ProgressLine {
   ProgressLine& operator=(const ProgressLine&) = delete;
 
   void Update(const PassProgress& progress);
+  // What the bytes read are a share of, once it is known: a workbook's sheet.
+  void SetTableBytes(std::uint64_t table_bytes) { table_bytes_ = table_bytes; }
   void Clear();
 
  private:

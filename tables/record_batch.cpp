@@ -20,4 +20,12 @@ std::u16string_view CellValue(std::u16string_view raw, std::u16string& scratch) 
   return scratch;
 }
 
+bool IsEmptyRecord(const RecordBatch& batch, const RecordSpan& record) {
+  for (std::size_t cell = 0; cell < record.cell_count; ++cell) {
+    const std::u16string_view raw = batch.Raw(record, cell);
+    if (!raw.empty() && raw != u"\"\"") return false;
+  }
+  return true;
+}
+
 }  // namespace tables

@@ -43,4 +43,8 @@ struct RecordBatch {
 // cell as it is. Uses scratch where the text has to be rebuilt.
 std::u16string_view CellValue(std::u16string_view raw, std::u16string& scratch);
 
+// A record of empty cells only, as spreadsheets write for rows that are formatted but hold
+// nothing: no client.
+bool IsEmptyRecord(const RecordBatch& batch, const RecordSpan& record);
+
 }  // namespace tables

@@ -35,4 +35,15 @@ void RowSheet::AppendReports(std::u16string& out) const {
   }
 }
 
+InputCells InputCellsOf(const ColumnPlan& plan, const RecordBatch& batch, const RecordSpan& record,
+                        std::array<std::u16string, kInputFields.size()>& scratch) {
+  InputCells cells{};
+  for (std::size_t i = 0; i < kInputFields.size(); ++i) {
+    const int column = plan.ColumnOf(kInputFields[i]);
+    if (column >= 0 && static_cast<std::uint32_t>(column) < record.cell_count)
+      cells[i] = CellValue(batch.Raw(record, static_cast<std::size_t>(column)), scratch[i]);
+  }
+  return cells;
+}
+
 }  // namespace tables

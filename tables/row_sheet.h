@@ -14,6 +14,7 @@
 
 #include "calc/field_sheet.h"
 #include "tables/columns.h"
+#include "tables/record_batch.h"
 
 namespace tables {
 
@@ -24,6 +25,11 @@ std::u16string_view PastedIntoBox(std::u16string_view cell);
 
 // The cells for kInputFields, in that order; an empty one for a missing column or cell.
 using InputCells = std::array<std::u16string_view, kInputFields.size()>;
+
+// The record's cells for kInputFields as the plan finds them, unquoted (into scratch where they
+// must be rebuilt).
+InputCells InputCellsOf(const ColumnPlan& plan, const RecordBatch& batch, const RecordSpan& record,
+                        std::array<std::u16string, kInputFields.size()>& scratch);
 
 class RowSheet {
  public:

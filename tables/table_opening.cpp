@@ -89,15 +89,14 @@ bool NamesAField(const RecordBatch& batch, const RecordSpan& record, bool number
   return false;
 }
 
-// The first record that names a field, or the first where none does (its match then says so).
+}  // namespace
+
 std::size_t HeaderOf(const RecordBatch& first) {
   const std::size_t searched = std::min(first.records.size(), kHeaderSearchRecords);
   for (std::size_t i = 0; i < searched; ++i)
     if (NamesAField(first, first.records[i], i == 0)) return i;
   return 0;
 }
-
-}  // namespace
 
 TableOpening OpenTable(const RecordBatch& first, const TableReader& reader, const FormatChoices& chosen,
                        const CodecFactory& codecs) {

@@ -53,6 +53,10 @@ inline constexpr std::size_t kHeaderSearchRecords = 10;
 // have come, or the table has ended, or kSettleBytes of it have been read.
 bool HeaderSearchable(const RecordBatch& first, std::uint64_t bytes_read, bool ended);
 
+// The header's place among the first records: the first that names a field, or the first where
+// none does (its match then says so).
+std::size_t HeaderOf(const RecordBatch& first);
+
 struct TableOpening {
   std::size_t header = 0;                // the header's record in the first batch
   std::vector<std::u16string> headings;  // the header's cells, quotes removed

@@ -12,16 +12,6 @@ TableError AtLine(const TableError& error, std::int64_t line) {
   return TableError(place, error.what());
 }
 
-// A record of empty cells only, as spreadsheets write for rows that are formatted but hold
-// nothing: no client.
-bool IsEmpty(const RecordBatch& batch, const RecordSpan& record) {
-  for (std::size_t cell = 0; cell < record.cell_count; ++cell) {
-    const std::u16string_view raw = batch.Raw(record, cell);
-    if (!raw.empty() && raw != u"\"\"") return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void AppendCell(std::u16string_view text, Delimiter delimiter, std::u16string& out) {
@@ -123,17 +113,11 @@ TableWriter::RowKind TableWriter::AppendRow(const RecordBatch& batch, const Reco
   const char16_t separator = DelimiterChar(format_.delimiter);
   line_.clear();
   AppendInputCells(batch, record);
-  if (IsEmpty(batch, record)) {
+  if (IsEmptyRecord(batch, record)) {
     line_.append(calc::kFieldCount + 1, separator);
     return RowKind::kEmpty;
   }
-  InputCells cells{};
-  for (std::size_t i = 0; i < kInputFields.size(); ++i) {
-    const int column = plan_.ColumnOf(kInputFields[i]);
-    if (column >= 0 && static_cast<std::uint32_t>(column) < record.cell_count)
-      cells[i] = CellValue(batch.Raw(record, static_cast<std::size_t>(column)), unquoted_[i]);
-  }
-  const RowSheet sheet(cells);
+  const RowSheet sheet(InputCellsOf(plan_, batch, record, unquoted_));
   if (observer_ != nullptr) observer_->Row(batch, record, sheet);
   for (int field = 1; field <= calc::kFieldCount; ++field) {
     line_ += separator;

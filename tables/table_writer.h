@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tables/columns.h"
 #include "tables/record_batch.h"
@@ -30,12 +31,20 @@ struct WriteFormat {
   LineEnd line_end = LineEnd::kLf;
 };
 
+// Where a record's result ends in a piece written for a sheet, whose rows are put among the
+// sheet's own rather than one after another.
+struct SheetRowEnd {
+  std::size_t end = 0;  // in the piece's bytes; the row's starts where the one before ended
+  bool reported = false;
+};
+
 // What a batch of records gave.
 struct PieceOutput {
   std::string bytes;
   std::size_t rows = 0;               // written, records of empty cells left out
   std::size_t rows_with_reports = 0;  // of them
   std::optional<TableError> error;    // the record that could not be written, after those before it
+  std::vector<SheetRowEnd> sheet_rows;  // one a record, for a sheet; empty for a table of text
 };
 
 // Sees each row as the writer runs it: its record and what the window then showed.
@@ -47,10 +56,25 @@ class RowObserver {
   ~RowObserver() = default;
 };
 
+// Writes the result rows of a batch's records from `first` on, in place of what `into` held (its
+// memory is used again). A record that cannot be written ends the output there, with the error.
+class RowWriter {
+ public:
+  virtual ~RowWriter() = default;
+  virtual void Rows(const RecordBatch& batch, std::size_t first, PieceOutput& into) = 0;
+  // The observer of the rows from now on; null for none.
+  virtual void SetObserver(RowObserver* observer) = 0;
+
+ protected:
+  RowWriter() = default;
+  RowWriter(const RowWriter&) = default;
+  RowWriter& operator=(const RowWriter&) = default;
+};
+
 // Appends the cell to out, quoted where it must be.
 void AppendCell(std::u16string_view text, Delimiter delimiter, std::u16string& out);
 
-class TableWriter {
+class TableWriter final : public RowWriter {
  public:
   // Throws TableError where the output encoding has no converter.
   TableWriter(const ColumnPlan& plan, Delimiter read_with, const WriteFormat& format,
@@ -66,14 +90,14 @@ class TableWriter {
   // The result rows of the batch's records from `first` on, in place of what `into` held (its
   // memory is used again). A record wider than the header, or a text the encoding cannot hold,
   // ends the output there, with the error.
-  void Rows(const RecordBatch& batch, std::size_t first, PieceOutput& into);
+  void Rows(const RecordBatch& batch, std::size_t first, PieceOutput& into) override;
   PieceOutput Rows(const RecordBatch& batch, std::size_t first) {
     PieceOutput output;
     Rows(batch, first, output);
     return output;
   }
   // The observer of the rows from now on; null for none.
-  void SetObserver(RowObserver* observer) { observer_ = observer; }
+  void SetObserver(RowObserver* observer) override { observer_ = observer; }
 
  private:
   // The cell as it stood in the file where the delimiter stays the same, else quoted anew.

@@ -43,6 +43,12 @@ class TableFile final : public cli::InputFile {
     return got;
   }
   std::optional<std::uint64_t> Size() const override { return bytes_.size(); }
+  std::size_t ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+    if (offset >= bytes_.size()) return 0;
+    const std::size_t got = std::min<std::size_t>(size, bytes_.size() - offset);
+    std::copy_n(bytes_.data() + offset, got, buffer);
+    return got;
+  }
   cli::FileId Id() const override { return {}; }
 
   int Reads() const { return reads_; }

@@ -1,0 +1,36 @@
+#pragma once
+
+// A workbook from its source to its result, as the options ask: the workbook again, or with -o
+// FILE.csv a table of text; on one thread, as the batch page runs it, or on several, which give
+// the same bytes.
+
+#include <cstdint>
+#include <functional>
+
+#include "cli/command_line.h"
+#include "cli/files.h"
+#include "cli/parallel_pass.h"
+#include "tables/byte_source.h"
+#include "tables/compression.h"
+#include "tables/legacy_codec.h"
+
+namespace cli {
+
+// Whether a result of that name is a table of text rather than a workbook: it ends in .csv, .tsv
+// or .txt, in any case.
+bool NamesTableOfText(const Argument& output);
+
+// Throws UsageError for options that do not apply to a workbook's result (the form of a table
+// of text, asked for a workbook), or a workbook asked of a table of text.
+void CheckWorkbookOptions(const Options& options, bool input_is_workbook);
+
+// Told the size of the sheet's part once the workbook is open, which the progress estimates by.
+using SizeReport = std::function<void(std::uint64_t sheet_bytes)>;
+
+// Throws tables::TableError for a workbook that cannot be read or written, IoError for a file;
+// the output then holds what came before the fault.
+PassCounts PassWorkbook(tables::ByteSource& source, OutputFile& output, const Options& options,
+                        const tables::CodecFactory& codecs, const tables::Compression& compression,
+                        const SizeReport& sized, const ProgressReport& progress);
+
+}  // namespace cli

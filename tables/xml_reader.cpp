@@ -1,0 +1,530 @@
+#include "tables/xml_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "tables/table_error.h"
+#include "tables/xml_characters.h"
+
+namespace tables {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+TableError::Place AtByte(std::uint64_t byte) {
+  TableError::Place place;
+  place.byte = static_cast<std::int64_t>(byte);
+  return place;
+}
+
+enum NameByte : unsigned char { kNameStart = 1, kNameRest = 2 };
+
+// What each ASCII byte may be in a name. A byte from 0x80 starts a character that may stand
+// anywhere in one: no part's names hold the few that XML leaves out.
+constexpr std::array<unsigned char, 128> kNameBytes = [] {
+  std::array<unsigned char, 128> table{};
+  for (int c = 0; c < 128; ++c) {
+    const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    const bool rest = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    table[c] = static_cast<unsigned char>((start ? kNameStart : 0) | (rest ? kNameRest : 0));
+  }
+  return table;
+}();
+
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+
+// Whether the name is a namespace declaration's, not an attribute's.
+bool DeclaresNamespace(std::string_view name) {
+  return name.substr(0, 5) == "xmlns" && (name.size() == 5 || name[5] == ':');
+}
+
+std::string_view LocalPart(std::string_view name) {
+  const std::size_t colon = name.rfind(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool IsUtf8Name(std::string_view encoding) {
+  std::string lower;
+  for (const char c : encoding) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return lower == "utf-8" || lower == "utf8";
+}
+
+}  // namespace
+
+void XmlReader::Feed(std::string_view bytes) {
+  buffer_.erase(0, next_);
+  dropped_ += next_;
+  next_ = begin_ = end_ = 0;
+  buffer_.append(bytes);
+}
+
+void XmlReader::Finish() { finished_ = true; }
+
+XmlReader::Token XmlReader::Next() {
+  attributes_.clear();
+  resolved_ = false;
+  begin_ = end_ = next_;
+  std::size_t body = next_;  // where the token's markup or text starts
+  if (dropped_ + next_ == 0) {
+    const std::size_t held = std::min(buffer_.size(), kByteOrderMark.size());
+    if (std::string_view(buffer_).substr(0, held) == kByteOrderMark.substr(0, held)) {
+      if (held < kByteOrderMark.size() && !finished_) return NeedMore();
+      if (held == kByteOrderMark.size()) body = held;
+    }
+  }
+  if (body == buffer_.size()) {
+    if (!finished_) return NeedMore();
+    if (body > next_) {  // a mark and nothing after it
+      content_begin_ = content_end_ = body;
+      plain_text_ = true;
+      return Hand(Token::kText, body);
+    }
+    if (!open_ends_.empty()) {
+      std::string message = "the document ends with <";
+      message += xml::Quoted(OpenName());
+      message += "> still open";
+      throw TableError(AtByte(dropped_ + body), message);
+    }
+    token_ = Token::kEnd;
+    return token_;
+  }
+  if (buffer_[body] != '<') return ReadText(body);
+  if (body + 1 == buffer_.size()) return Incomplete("a tag");
+  switch (buffer_[body + 1]) {
+    case '/':
+      return ReadEndTag(body);
+    case '?':
+      return ReadInstruction(body);
+    case '!':
+      return ReadMarkup(body);
+    default:
+      return ReadStartTag(body);
+  }
+}
+
+XmlReader::Token XmlReader::ReadText(std::size_t body) {
+  const std::size_t from = std::max(body, next_ + scanned_);
+  const void* less_than = std::memchr(buffer_.data() + from, '<', buffer_.size() - from);
+  std::size_t end = buffer_.size();
+  if (less_than != nullptr) {
+    end = static_cast<std::size_t>(static_cast<const char*>(less_than) - buffer_.data());
+  } else if (!finished_) {
+    scanned_ = buffer_.size() - next_;
+    return Incomplete("text");
+  }
+  CheckSize(end);
+  const std::string_view text = Bytes(body, end);
+  const unsigned marks = xml::CheckCharacters(text, dropped_ + body);
+  if (marks & xml::kAmpersand) xml::CheckReferences(text, dropped_ + body);
+  content_begin_ = body;
+  content_end_ = end;
+  cdata_ = false;
+  plain_text_ = (marks & (xml::kAmpersand | xml::kCarriageReturn)) == 0;
+  return Hand(Token::kText, end);
+}
+
+// The end is found first, a byte at a time outside quotes and within them, so that a tag fed in
+// many stretches is searched once; then the whole tag is read.
+XmlReader::Token XmlReader::ReadStartTag(std::size_t body) {
+  const char* data = buffer_.data();
+  const std::size_t size = buffer_.size();
+  std::size_t at = std::max(body + 1, next_ + scanned_);
+  char quote = quote_;
+  std::size_t end = 0;
+  for (; at < size; ++at) {
+    const char c = data[at];
+    if (quote != 0) {
+      if (c == quote) {
+        quote = 0;
+      } else if (c == '<') {
+        LessThanInTag(at, true);
+      }
+    } else if (c == '>') {
+      end = at + 1;
+      break;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '<') {
+      LessThanInTag(at, false);
+    }
+  }
+  if (end == 0) {
+    scanned_ = at - next_;
+    quote_ = quote;
+    return Incomplete("a start tag");
+  }
+  CheckSize(end);
+  ParseStartTag(body, end);
+  if (!self_closing_) {
+    if (open_ends_.size() == kMaxDepth)
+      throw TableError(AtByte(dropped_ + body),
+                       "the elements are nested more than " + std::to_string(kMaxDepth) + " deep");
+    open_names_.append(Bytes(name_begin_, name_end_));
+    open_ends_.push_back(open_names_.size());
+  }
+  return Hand(Token::kStartElement, end);
+}
+
+// "<" Name (S Name S? "=" S? Value)* S? ("/>" | ">"), the end known to be the first '>' outside
+// quotes; the name and every value checked as they come.
+void XmlReader::ParseStartTag(std::size_t body, std::size_t end) {
+  static constexpr const char* kWhere = "a start tag";
+  const char* data = buffer_.data();
+  name_begin_ = body + 1;
+  name_end_ = NameEnd(name_begin_, end);
+  if (name_end_ == name_begin_) Unexpected(name_begin_, end, kWhere);
+  local_begin_ = name_end_ - LocalPart(Bytes(name_begin_, name_end_)).size();
+  std::size_t at = name_end_;
+  while (true) {
+    const std::size_t space_end = SpaceEnd(at);
+    if (data[space_end] == '>') {
+      self_closing_ = false;
+      break;
+    }
+    if (data[space_end] == '/') {
+      if (data[space_end + 1] != '>') Unexpected(space_end + 1, end, kWhere);
+      self_closing_ = true;
+      break;
+    }
+    if (space_end == at) Unexpected(at, end, kWhere);
+    AttributeSpan attribute;
+    attribute.name_begin = space_end;
+    attribute.name_end = NameEnd(space_end, end);
+    if (attribute.name_end == space_end) Unexpected(space_end, end, kWhere);
+    at = SpaceEnd(attribute.name_end);
+    if (data[at] != '=') Unexpected(at, end, kWhere);
+    at = SpaceEnd(at + 1);
+    const char quote = data[at];
+    if (quote != '"' && quote != '\'') Unexpected(at, end, kWhere);
+    attribute.value_begin = at + 1;
+    // Found: the search for the tag's end passed the closing quote.
+    attribute.value_end = static_cast<std::size_t>(
+        static_cast<const char*>(std::memchr(data + at + 1, quote, end - at - 1)) - data);
+    const std::string_view value = Bytes(attribute.value_begin, attribute.value_end);
+    const unsigned marks = xml::CheckCharacters(value, dropped_ + attribute.value_begin);
+    if (marks & xml::kAmpersand) xml::CheckReferences(value, dropped_ + attribute.value_begin);
+    attribute.plain = (marks & (xml::kAmpersand | xml::kCarriageReturn | xml::kTabOrLineFeed)) == 0;
+    attributes_.push_back(attribute);
+    at = attribute.value_end + 1;
+  }
+  CheckDuplicates();
+}
+
+// Pairwise for the few attributes of a usual tag, sorted for more, so that a tag of very many
+// costs no more than their sorting.
+void XmlReader::CheckDuplicates() const {
+  const std::size_t count = attributes_.size();
+  const auto name = [&](std::size_t i) { return Bytes(attributes_[i].name_begin, attributes_[i].name_end); };
+  std::size_t twice = count;  // the second of a name written twice
+  if (count <= 8) {
+    for (std::size_t i = 1; i < count && twice == count; ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        if (name(i) == name(j)) twice = i;
+  } else {
+    std::vector<std::string_view> names;
+    names.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) names.push_back(name(i));
+    std::sort(names.begin(), names.end());
+    const auto repeated = std::adjacent_find(names.begin(), names.end());
+    if (repeated != names.end()) {
+      for (std::size_t i = 0, seen = 0; i < count && twice == count; ++i)
+        if (name(i) == *repeated && ++seen == 2) twice = i;
+    }
+  }
+  if (twice == count) return;
+  std::string message = "the attribute ";
+  message += xml::Quoted(name(twice));
+  message += " is written twice in one tag";
+  throw TableError(AtByte(dropped_ + attributes_[twice].name_begin), message);
+}
+
+XmlReader::Token XmlReader::ReadEndTag(std::size_t body) {
+  static constexpr const char* kWhere = "an end tag";
+  const std::size_t from = std::max(body + 2, next_ + scanned_);
+  const void* greater = std::memchr(buffer_.data() + from, '>', buffer_.size() - from);
+  if (greater == nullptr) {
+    scanned_ = buffer_.size() - next_;
+    return Incomplete(kWhere);
+  }
+  const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(greater) - buffer_.data()) + 1;
+  CheckSize(end);
+  const std::size_t name_begin = body + 2;
+  const std::size_t name_end = NameEnd(name_begin, end);
+  if (name_end == name_begin) Unexpected(name_begin, end, kWhere);
+  const std::size_t space_end = SpaceEnd(name_end);
+  if (space_end != end - 1) Unexpected(space_end, end, kWhere);
+  const std::string_view name = Bytes(name_begin, name_end);
+  if (open_ends_.empty() || name != OpenName()) {
+    std::string message = "the end tag </";
+    message += xml::Quoted(name);
+    if (open_ends_.empty()) {
+      message += "> closes no element";
+    } else {
+      message += "> does not close <";
+      message += xml::Quoted(OpenName());
+      message += ">, the element open here";
+    }
+    throw TableError(AtByte(dropped_ + body), message);
+  }
+  open_ends_.pop_back();
+  open_names_.resize(open_ends_.empty() ? 0 : open_ends_.back());
+  name_begin_ = name_begin;
+  name_end_ = name_end;
+  local_begin_ = name_end - LocalPart(name).size();
+  return Hand(Token::kEndElement, end);
+}
+
+XmlReader::Token XmlReader::ReadInstruction(std::size_t body) {
+  static constexpr const char* kWhere = "a processing instruction";
+  const std::size_t end = DelimitedEnd(body, 2, "?>");
+  if (end == 0) return Incomplete(kWhere);
+  CheckSize(end);
+  xml::CheckCharacters(Bytes(body, end), dropped_ + body);
+  const std::size_t target_end = NameEnd(body + 2, end);
+  if (target_end == body + 2) Unexpected(body + 2, end, kWhere);
+  if (target_end != end - 2 && !IsSpace(buffer_[target_end])) Unexpected(target_end, end, kWhere);
+  if (Bytes(body + 2, target_end) == "xml") CheckDeclaration(body, end);
+  return Hand(Token::kOther, end);
+}
+
+// Its pseudo-attributes, for the encoding alone: a part in another than UTF-8 is refused.
+void XmlReader::CheckDeclaration(std::size_t body, std::size_t end) const {
+  static constexpr const char* kWhere = "the XML declaration";
+  const std::size_t close = end - 2;  // "?>"
+  std::size_t at = body + 5;          // past "<?xml"
+  while (true) {
+    const std::size_t name_begin = SpaceEnd(at);
+    if (name_begin == close) return;
+    if (name_begin == at) Unexpected(at, end, kWhere);
+    const std::size_t name_end = NameEnd(name_begin, end);
+    if (name_end == name_begin) Unexpected(name_begin, end, kWhere);
+    at = SpaceEnd(name_end);
+    if (buffer_[at] != '=') Unexpected(at, end, kWhere);
+    at = SpaceEnd(at + 1);
+    const char quote = buffer_[at];
+    if (quote != '"' && quote != '\'') Unexpected(at, end, kWhere);
+    const std::size_t value_end = Bytes(0, close).find(quote, at + 1);
+    if (value_end == std::string_view::npos) Unexpected(close, end, kWhere);
+    const std::string_view value = Bytes(at + 1, value_end);
+    if (Bytes(name_begin, name_end) == "encoding" && !IsUtf8Name(value)) {
+      std::string message = "the part is in the encoding ";
+      message += xml::Quoted(value);
+      message += ", not in UTF-8: a workbook's parts are read in UTF-8 only";
+      throw TableError(AtByte(dropped_ + at + 1), message);
+    }
+    at = value_end + 1;
+  }
+}
+
+XmlReader::Token XmlReader::ReadMarkup(std::size_t body) {
+  const std::string_view held = Bytes(body, buffer_.size());
+  // 1 where the markup starts with the word, 0 where not, -1 where too few bytes tell.
+  const auto starts = [&](std::string_view word) {
+    const std::size_t known = std::min(held.size(), word.size());
+    if (held.substr(0, known) != word.substr(0, known)) return 0;
+    return known == word.size() ? 1 : -1;
+  };
+  const int comment = starts("<!--"), cdata = starts("<![CDATA["), doctype = starts("<!DOCTYPE");
+  if (comment == 1) {
+    const std::size_t end = DelimitedEnd(body, 4, "-->");
+    if (end == 0) return Incomplete("a comment");
+    CheckSize(end);
+    xml::CheckCharacters(Bytes(body, end), dropped_ + body);
+    return Hand(Token::kOther, end);
+  }
+  if (cdata == 1) {
+    const std::size_t end = DelimitedEnd(body, 9, "]]>");
+    if (end == 0) return Incomplete("a CDATA section");
+    CheckSize(end);
+    const unsigned marks = xml::CheckCharacters(Bytes(body, end), dropped_ + body);
+    content_begin_ = body + 9;
+    content_end_ = end - 3;
+    cdata_ = true;
+    plain_text_ = (marks & xml::kCarriageReturn) == 0;
+    return Hand(Token::kText, end);
+  }
+  if (doctype == 1) {
+    throw TableError(AtByte(dropped_ + body),
+                     "the part has a document type declaration, which a workbook's part never has: it is "
+                     "refused, and no entity of it is read");
+  }
+  if (comment < 0 || cdata < 0 || doctype < 0) return Incomplete("markup");
+  throw TableError(AtByte(dropped_ + body), "this \"<!\" starts no comment and no CDATA section");
+}
+
+// Where the token that opens with `opening` bytes from body ends, after its `close`; 0 where the
+// bytes held do not tell yet.
+std::size_t XmlReader::DelimitedEnd(std::size_t body, std::size_t opening, std::string_view close) {
+  const char* data = buffer_.data();
+  const std::size_t size = buffer_.size();
+  // The close's '>' stands after the opening and the rest of the close at least.
+  for (std::size_t at = std::max(body + opening + close.size() - 1, next_ + scanned_); at < size; ++at) {
+    const void* greater = std::memchr(data + at, '>', size - at);
+    if (greater == nullptr) break;
+    at = static_cast<std::size_t>(static_cast<const char*>(greater) - data);
+    if (Bytes(at + 1 - close.size(), at + 1) == close) return at + 1;
+  }
+  scanned_ = size - next_ + 1;
+  return 0;
+}
+
+XmlReader::Token XmlReader::NeedMore() {
+  buffer_.erase(0, next_);
+  dropped_ += next_;
+  next_ = begin_ = end_ = 0;
+  token_ = Token::kNeedMore;
+  return token_;
+}
+
+XmlReader::Token XmlReader::Incomplete(const char* what) {
+  CheckSize(buffer_.size());
+  if (finished_) throw TableError(AtByte(dropped_ + next_), std::string("the document ends inside ") + what);
+  return NeedMore();
+}
+
+XmlReader::Token XmlReader::Hand(Token token, std::size_t end) {
+  token_ = token;
+  begin_ = next_;
+  end_ = next_ = end;
+  scanned_ = 0;
+  quote_ = 0;
+  return token;
+}
+
+// A token longer than the most is refused at its start, whether it is whole or not yet.
+void XmlReader::CheckSize(std::size_t end) const {
+  if (end - next_ <= kMaxTokenBytes) return;
+  throw TableError(AtByte(dropped_ + next_), "the tag or text that starts here is longer than " +
+                                                 std::to_string(kMaxTokenBytes / (1024 * 1024)) + " MiB");
+}
+
+// Where the name that starts at `at` ends; `at` where none starts there. The tag's '>' ends
+// every name before `end`.
+std::size_t XmlReader::NameEnd(std::size_t at, std::size_t end) const {
+  const auto first = static_cast<unsigned char>(buffer_[at]);
+  if (first < 0x80 && (kNameBytes[first] & kNameStart) == 0) return at;
+  while (at < end) {
+    const auto c = static_cast<unsigned char>(buffer_[at]);
+    if (c >= 0x80) {
+      at += xml::CheckMultibyte(Bytes(at, end), dropped_ + at);
+    } else if (kNameBytes[c] & kNameRest) {
+      ++at;
+    } else {
+      break;
+    }
+  }
+  return at;
+}
+
+// Past the white space at `at`; the tag's '>' ends it.
+std::size_t XmlReader::SpaceEnd(std::size_t at) const {
+  while (IsSpace(buffer_[at])) ++at;
+  return at;
+}
+
+void XmlReader::Unexpected(std::size_t at, std::size_t end, const char* where) const {
+  const auto c = static_cast<unsigned char>(buffer_[at]);
+  // A byte that is no UTF-8 is named as such.
+  if (c >= 0x80) xml::CheckMultibyte(Bytes(at, end), dropped_ + at);
+  std::string message;
+  if (c > ' ' && c < 0x7F) {
+    message = "'";
+    message += static_cast<char>(c);
+    message += "'";
+  } else {
+    message = "the byte 0x" + Hex(c, 2);
+  }
+  message += " cannot stand here in ";
+  message += where;
+  throw TableError(AtByte(dropped_ + at), message);
+}
+
+void XmlReader::LessThanInTag(std::size_t at, bool in_value) const {
+  CheckSize(at + 1);
+  throw TableError(AtByte(dropped_ + at), in_value ? "an attribute's value cannot hold '<'; it is written &lt;"
+                                                   : "'<' cannot stand here in a start tag");
+}
+
+std::string_view XmlReader::Bytes(std::size_t begin, std::size_t end) const {
+  return std::string_view(buffer_.data() + begin, end - begin);
+}
+
+std::string_view XmlReader::OpenName() const {
+  const std::size_t begin = open_ends_.size() > 1 ? open_ends_[open_ends_.size() - 2] : 0;
+  return std::string_view(open_names_).substr(begin, open_ends_.back() - begin);
+}
+
+std::string_view XmlReader::Raw() const { return Bytes(begin_, end_); }
+
+std::uint64_t XmlReader::Offset() const { return dropped_ + begin_; }
+
+std::string_view XmlReader::Name() const {
+  if (token_ != Token::kStartElement && token_ != Token::kEndElement) return {};
+  return Bytes(name_begin_, name_end_);
+}
+
+std::string_view XmlReader::LocalName() const {
+  if (token_ != Token::kStartElement && token_ != Token::kEndElement) return {};
+  return Bytes(local_begin_, name_end_);
+}
+
+bool XmlReader::SelfClosing() const { return token_ == Token::kStartElement && self_closing_; }
+
+std::optional<std::string_view> XmlReader::Attribute(std::string_view local_name) {
+  for (std::size_t i = 0; i < attributes_.size(); ++i) {
+    const std::string_view name = AttributeName(i);
+    if (LocalPart(name) == local_name && !DeclaresNamespace(name)) return AttributeValue(i);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> XmlReader::QualifiedAttribute(std::string_view name) {
+  for (std::size_t i = 0; i < attributes_.size(); ++i)
+    if (AttributeName(i) == name) return AttributeValue(i);
+  return std::nullopt;
+}
+
+std::string_view XmlReader::AttributeName(std::size_t i) const {
+  return Bytes(attributes_[i].name_begin, attributes_[i].name_end);
+}
+
+std::string_view XmlReader::AttributeValue(std::size_t i) {
+  const AttributeSpan& attribute = attributes_[i];
+  if (attribute.plain) return Bytes(attribute.value_begin, attribute.value_end);
+  if (!resolved_) ResolveAttributes();
+  return std::string_view(scratch_).substr(attribute.resolved_begin,
+                                           attribute.resolved_end - attribute.resolved_begin);
+}
+
+std::string_view XmlReader::AttributeRaw(std::size_t i) const {
+  return Bytes(attributes_[i].name_begin, attributes_[i].value_end + 1);
+}
+
+// All of the tag's values at once, so that a view given out stays valid when another is made.
+void XmlReader::ResolveAttributes() {
+  scratch_.clear();
+  for (AttributeSpan& attribute : attributes_) {
+    if (attribute.plain) continue;
+    attribute.resolved_begin = scratch_.size();
+    xml::AppendResolved(Bytes(attribute.value_begin, attribute.value_end), xml::Literal::kAttributeValue,
+                        scratch_);
+    attribute.resolved_end = scratch_.size();
+  }
+  resolved_ = true;
+}
+
+std::string_view XmlReader::Text() {
+  if (token_ != Token::kText) return {};
+  const std::string_view content = Bytes(content_begin_, content_end_);
+  if (plain_text_) return content;
+  if (!resolved_) {
+    scratch_.clear();
+    xml::AppendResolved(content, cdata_ ? xml::Literal::kCdata : xml::Literal::kText, scratch_);
+    resolved_ = true;
+  }
+  return scratch_;
+}
+
+}  // namespace tables
