@@ -1,6 +1,7 @@
 #include "tables/marked_style.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "tables/xml_reader.h"
 #include "tables/xml_tag_edit.h"
@@ -17,6 +18,8 @@ struct StyleList {
   std::string start_tag;
   std::size_t level = 0;  // how many elements were open around it
   std::uint32_t children = 0;
+  std::vector<std::string> texts;  // each child's, as it stood
+  std::uint64_t child_start = 0;
   std::uint64_t end = 0;
   bool closed = false;  // its end was read
 };
@@ -44,6 +47,8 @@ MarkedStyle::MarkedStyle(std::string styles) : styles_(std::move(styles)) {
       const std::string_view name = xml.LocalName();
       if (open != nullptr && LevelOfStart(xml) == open->level + 1) {
         ++open->children;
+        open->child_start = xml.Offset();
+        if (xml.SelfClosing()) open->texts.emplace_back(xml.Raw());
       } else if ((name == "fills" || name == "cellXfs") && !xml.SelfClosing() && open == nullptr) {
         open = name == "fills" ? &fills : &formats;
         open->start = xml.Offset();
@@ -52,6 +57,9 @@ MarkedStyle::MarkedStyle(std::string styles) : styles_(std::move(styles)) {
       } else if (name == "cellStyleXfs") {
         style_formats = true;
       }
+    } else if (token == Token::kEndElement && open != nullptr && xml.Depth() == open->level + 1) {
+      const std::uint64_t end = xml.Offset() + xml.Raw().size();
+      open->texts.push_back(styles_.substr(open->child_start, end - open->child_start));
     } else if (token == Token::kEndElement && open != nullptr && xml.Depth() == open->level) {
       open->end = xml.Offset();
       open->closed = true;
@@ -59,24 +67,35 @@ MarkedStyle::MarkedStyle(std::string styles) : styles_(std::move(styles)) {
     }
   }
   if (!fills.closed || !formats.closed) return;
+  const std::string& p = Prefix(fills.start_tag);
+  const std::string fill = "<" + p + "fill><" + p + "patternFill patternType=\"solid\"><" + p +
+                           "fgColor rgb=\"FFFDE7E9\"/><" + p + "bgColor indexed=\"64\"/></" + p + "patternFill></" + p +
+                           "fill>";
+  const auto format_of = [&](std::size_t fill_id) {
+    return "<" + Prefix(formats.start_tag) + "xf numFmtId=\"0\" fontId=\"0\" fillId=\"" + std::to_string(fill_id) +
+           "\" borderId=\"0\"" + (style_formats ? " xfId=\"0\"" : "") + " applyFill=\"1\"/>";
+  };
+  // A result fed back has the style already, from the run before.
+  for (std::size_t f = 0; f < fills.texts.size(); ++f) {
+    if (fills.texts[f] != fill) continue;
+    for (std::size_t x = 0; x < formats.texts.size(); ++x)
+      if (formats.texts[x] == format_of(f)) {
+        index_ = static_cast<std::uint32_t>(x);
+        return;
+      }
+  }
   index_ = formats.children;
-  const std::string fill_prefix = Prefix(fills.start_tag);
-  const std::string format_prefix = Prefix(formats.start_tag);
   edits_[0] = {fills.start, fills.start_tag.size(),
                WithAttributeValue(fills.start_tag, "count", std::to_string(fills.children + 1))};
-  const std::string& p = fill_prefix;
-  edits_[1] = {fills.end, 0,
-               "<" + p + "fill><" + p + "patternFill patternType=\"solid\"><" + p + "fgColor rgb=\"FFFDE7E9\"/><" + p +
-                   "bgColor indexed=\"64\"/></" + p + "patternFill></" + p + "fill>"};
+  edits_[1] = {fills.end, 0, fill};
   edits_[2] = {formats.start, formats.start_tag.size(),
                WithAttributeValue(formats.start_tag, "count", std::to_string(formats.children + 1))};
-  edits_[3] = {formats.end, 0,
-               "<" + format_prefix + "xf numFmtId=\"0\" fontId=\"0\" fillId=\"" + std::to_string(fills.children) +
-                   "\" borderId=\"0\"" + (style_formats ? " xfId=\"0\"" : "") + " applyFill=\"1\"/>"};
+  edits_[3] = {formats.end, 0, format_of(fills.children)};
+  edited_ = true;
 }
 
 std::string MarkedStyle::WithMark() const {
-  if (!index_) return styles_;
+  if (!edited_) return styles_;
   Edit sorted[4] = {edits_[0], edits_[1], edits_[2], edits_[3]};
   std::sort(std::begin(sorted), std::end(sorted), [](const Edit& a, const Edit& b) { return a.at < b.at; });
   std::string out;

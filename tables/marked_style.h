@@ -2,7 +2,7 @@
 
 // The style that marks a row that reported an error, as the batch page marks it (a light red
 // fill): the workbook's styles with one more fill and one more cell format, those before them
-// as they stood.
+// as they stood; or the styles as they are where an earlier run added the style.
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,7 @@ class MarkedStyle {
   explicit MarkedStyle(std::string styles);
   // The marked cell format's index; none where the styles have no list of them to add to.
   std::optional<std::uint32_t> Index() const { return index_; }
-  // The styles with the marked style added.
+  // The styles with the marked style added, where they lack it.
   std::string WithMark() const;
 
  private:
@@ -26,6 +26,7 @@ class MarkedStyle {
   };
   std::string styles_;
   std::optional<std::uint32_t> index_;
+  bool edited_ = false;  // false where the styles have the mark already
   Edit edits_[4];
 };
 

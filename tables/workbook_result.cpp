@@ -5,6 +5,7 @@ namespace tables {
 namespace {
 
 constexpr std::uint64_t kStylesLimit = 64u * 1024 * 1024;
+constexpr std::uint64_t kLargeSheetBytes = 1ull << 30;
 
 bool SamePart(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -49,7 +50,10 @@ WorkbookResult::WorkbookResult(const WorkbookIntake& intake, const Compression& 
     }
     writer_->Copy(archive, entry);
   }
-  writer_->Begin(intake_.SheetPart().name, intake_.SheetPart());
+  // A sheet near the zip's 4 GiB bound may pass it with its result cells; only then does its
+  // header say so, since some readers take no such header from a part that does not need one.
+  const bool may_pass_4_gib = intake_.SheetPart().size > kLargeSheetBytes;
+  writer_->Begin(intake_.SheetPart().name, intake_.SheetPart(), may_pass_4_gib);
   inflater_->Reset();
   sheet_ = std::make_unique<SheetRewriter>(archive, intake_.SheetPart(), *inflater_, intake_.Opening().header,
                                            intake_.ResultColumn(), *part_sink_);

@@ -366,7 +366,7 @@ std::size_t XmlReader::DelimitedEnd(std::size_t body, std::size_t opening, std::
     at = static_cast<std::size_t>(static_cast<const char*>(greater) - data);
     if (Bytes(at + 1 - close.size(), at + 1) == close) return at + 1;
   }
-  scanned_ = size - next_ + 1;
+  scanned_ = size - next_;
   return 0;
 }
 

@@ -16,7 +16,7 @@ constexpr std::size_t kStretch = 64 * 1024;
 
 ZipEntryReader::ZipEntryReader(const ZipArchive& archive, const ZipEntry& entry, Inflater& inflater)
     : source_(archive.Source()), entry_(entry), inflater_(inflater) {
-  if (entry_.encrypted()) Fail("is encrypted, which is not read: save the workbook without a password");
+  if (entry_.encrypted()) Fail("is encrypted, which is not read");
   if (entry_.method != 0 && entry_.method != 8) {
     Fail("is compressed by method " + std::to_string(entry_.method) +
          ", which is not read: only stored and deflated parts are");
@@ -84,8 +84,7 @@ void ZipEntryReader::Inflate(std::size_t room, std::string& out) {
   stream_ended_ = step.ended;
   if (step.ended || step.consumed > 0 || out.size() > start) return;
   if (input_at_ == input_.size() && read_ == entry_.compressed_size) {
-    Fail("ends inside its deflated data, after " + std::to_string(given_) + " of the " +
-         std::to_string(entry_.size) + " bytes its directory states");
+    Fail("is cut off inside its deflated data");
   }
   Fail("is damaged: its deflated data goes no further");
 }
