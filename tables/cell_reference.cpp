@@ -30,6 +30,18 @@ std::optional<CellReference> ReadCellReference(std::string_view text) {
   return reference;
 }
 
+std::optional<std::int64_t> ReadRowNumber(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::int64_t row = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    row = row * 10 + (c - '0');
+    if (row > 100000000) return std::nullopt;
+  }
+  if (row == 0) return std::nullopt;
+  return row;
+}
+
 void AppendColumnName(std::uint32_t column, std::string& out) {
   char letters[4];
   int count = 0;

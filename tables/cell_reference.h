@@ -20,6 +20,9 @@ struct CellReference {
 // The reference's column and row; none for text that is no reference. "$" signs are allowed.
 std::optional<CellReference> ReadCellReference(std::string_view text);
 
+// A row's number, "12"; none for text that is no row number from 1.
+std::optional<std::int64_t> ReadRowNumber(std::string_view text);
+
 // Appends the column's letters, "A" for 0, "AA" for 26.
 void AppendColumnName(std::uint32_t column, std::string& out);
 std::string CellName(std::uint32_t column, std::int64_t row);

@@ -59,9 +59,9 @@ void SheetReader::ReadRow(RecordBatch& batch) {
   XmlReader& xml = part_.Xml();
   std::int64_t row = last_row_ + 1;
   if (const std::optional<std::string_view> r = xml.Attribute("r")) {
-    const std::optional<CellReference> reference = ReadCellReference("A" + std::string(*r));
-    if (!reference || reference->row == 0) throw AtRow(last_row_ + 1, "the row number \"" + std::string(*r) + "\" is no number");
-    row = reference->row;
+    const std::optional<std::int64_t> number = ReadRowNumber(*r);
+    if (!number) throw AtRow(last_row_ + 1, "the row number \"" + std::string(*r) + "\" is no number");
+    row = *number;
   }
   if (row <= last_row_)
     throw AtRow(row, "the row " + std::to_string(row) + " comes after the row " + std::to_string(last_row_) +

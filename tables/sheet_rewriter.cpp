@@ -102,7 +102,7 @@ bool SheetRewriter::NextRow(std::string_view cells, bool drop_block, bool header
   // Numbered as the rows were when read.
   std::int64_t row = last_row_ + 1;
   if (const std::optional<std::string_view> r = xml.Attribute("r"))
-    if (const std::optional<CellReference> reference = ReadCellReference("A" + std::string(*r))) row = reference->row;
+    if (const std::optional<std::int64_t> number = ReadRowNumber(*r)) row = *number;
   last_row_ = row;
   std::string headings;
   if (header) {

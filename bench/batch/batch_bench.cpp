@@ -3,12 +3,15 @@
 // input or output, one thread; (b) the program end to end with -j 1; (c) the program with one
 // thread per processor; (d) the table read and split into cells, nothing computed; (e) as many
 // programs with -j 1 as there are processors, side by side, each on its part of the table:
-// what the machine itself gives to parallel work, the most that threads could get. Then the
-// program's peak memory on the table and on one ten times as long. Goals: (b) at most 1.25 times
-// (a); (c) at least 0.75 times the processors faster than (b); the longer table's peak memory at
-// most 1.1 times the shorter's.
+// what the machine itself gives to parallel work, the most that threads could get; (f) and (g)
+// the program with -j 1 and with a thread per processor on the same rows as a workbook. Then
+// the program's peak memory on the table and on one ten times as long, and on the workbooks.
+// Goals: (b) at most 1.25 times (a); (c) at least 0.75 times the processors faster than (b);
+// (f) at most 1.5 times (b); (g) as much faster than (f) as (c) is than (b), within a tenth; the
+// longer table's and the longer workbook's peak memory at most 1.1 times the shorter's.
 // Usage: batch_bench PROGRAM [--rows N] [--rounds R] [--memory-rows M] [--folder DIR]
 //        batch_bench --write-table FILE [--rows N]   the table alone, for the batch page's benchmark
+//        batch_bench --write-workbook FILE [--rows N]   the same rows as a workbook
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -16,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -28,9 +32,12 @@
 
 #include "calc/field_sheet.h"
 #include "calc/unicode_text.h"
+#include "cli/zlib_compression.h"
+#include "tables/cell_reference.h"
 #include "tables/columns.h"
 #include "tables/progress_estimate.h"
 #include "tables/table_reader.h"
+#include "tables/zip_archive.h"
 
 extern char** environ;
 
@@ -59,6 +66,16 @@ class Generator {
   std::uint64_t state_ = 2011;
 };
 
+// A row's five input cells; one row in a hundred has a grouped amount, which fails as in the
+// window.
+std::array<std::string, 5> InputCells(Generator& random) {
+  std::array<std::string, 5> cells = {random.Amount(60000), random.Amount(20000),
+                                      random.Below(2) == 0 ? std::string("42000") : random.Amount(60000),
+                                      random.Amount(5000), random.Amount(10000)};
+  if (random.Below(100) == 0) cells[random.Below(5)] = "1.000,00";  // a decimal comma: refused
+  return cells;
+}
+
 // The five input cells of every row, in UTF-16 one after another.
 struct Cells {
   std::u16string text;
@@ -77,10 +94,7 @@ std::uint64_t WriteTable(const std::vector<std::filesystem::path>& paths, std::u
     out << "编号,姓名,已纳税款,应补税款,税前扣除,其它扣除,免税收入\r\n";
     const std::uint64_t end = rows * (part + 1) / paths.size();
     for (std::uint64_t row = rows * part / paths.size(); row < end; ++row) {
-      std::string cells[5] = {random.Amount(60000), random.Amount(20000),
-                              random.Below(2) == 0 ? std::string("42000") : random.Amount(60000),
-                              random.Amount(5000), random.Amount(10000)};
-      if (random.Below(100) == 0) cells[random.Below(5)] = "1.000,00";  // a decimal comma: refused
+      const std::array<std::string, 5> cells = InputCells(random);
       line = std::to_string(100000 + row) + ",客户" + std::to_string(row % 9973);
       for (const std::string& cell : cells)
         line += "," + (cell.find(',') != std::string::npos ? '"' + cell + '"' : cell);
@@ -97,6 +111,105 @@ std::uint64_t WriteTable(const std::vector<std::filesystem::path>& paths, std::u
     bytes += std::filesystem::file_size(paths[part]);
   }
   return bytes;
+}
+
+class FileSink final : public tables::ByteSink {
+ public:
+  explicit FileSink(const std::filesystem::path& path) : out_(path, std::ios::binary) {}
+  void Write(std::string_view bytes) override { out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); }
+
+ private:
+  std::ofstream out_;
+};
+
+void AddPart(tables::ZipWriter& writer, const std::string& name, std::string_view bytes) {
+  writer.Begin(name, tables::ZipEntry{});
+  writer.Write(bytes);
+  writer.End();
+}
+
+// The same rows as WriteTable's, as the one sheet of a workbook laid out as spreadsheet programs
+// write one: the headings and names as shared strings, the amounts as numbers, a refused amount
+// as text. Gives the file's bytes.
+std::uint64_t WriteWorkbook(const std::filesystem::path& path, std::uint64_t rows) {
+  constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  constexpr const char* kRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  constexpr std::uint64_t kNames = 9973;
+  const char* const headings[] = {"编号", "姓名", "已纳税款", "应补税款", "税前扣除", "其它扣除", "免税收入"};
+  {
+    FileSink sink(path);
+    const tables::Compression zlib = cli::ZlibCompression();
+    const std::unique_ptr<tables::Deflater> deflater = zlib.deflater();
+    tables::ZipWriter writer(sink, *deflater);
+    AddPart(writer, "[Content_Types].xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+            "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
+            "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+            "ContentType=\"application/xml\"/><Override PartName=\"/xl/workbook.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/><Override "
+            "PartName=\"/xl/worksheets/sheet1.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/><Override "
+            "PartName=\"/xl/sharedStrings.xml\" "
+            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/></Types>");
+    AddPart(writer, "_rels/.rels",
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+                        "Id=\"rId1\" Type=\"") +
+                kRelationships + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    AddPart(writer, "xl/workbook.xml",
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"") + kMain + "\" xmlns:r=\"" +
+                kRelationships + "\"><sheets><sheet name=\"客户\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    AddPart(writer, "xl/_rels/workbook.xml.rels",
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+                        "Id=\"rId1\" Type=\"") +
+                kRelationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
+                kRelationships + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>");
+    std::string strings = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"") + kMain + "\">";
+    for (const char* heading : headings) strings += std::string("<si><t>") + heading + "</t></si>";
+    for (std::uint64_t name = 0; name < kNames; ++name) strings += "<si><t>客户" + std::to_string(name) + "</t></si>";
+    AddPart(writer, "xl/sharedStrings.xml", strings + "</sst>");
+
+    writer.Begin("xl/worksheets/sheet1.xml", tables::ZipEntry{}, rows > 2'000'000);
+    std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"") + kMain +
+                      "\"><dimension ref=\"A1:G" + std::to_string(rows + 1) + "\"/><sheetData><row r=\"1\">";
+    for (int i = 0; i < 7; ++i) {
+      std::string cell;
+      tables::AppendColumnName(static_cast<std::uint32_t>(i), cell);
+      xml += "<c r=\"" + cell + "1\" t=\"s\"><v>" + std::to_string(i) + "</v></c>";
+    }
+    xml += "</row>";
+    Generator random;
+    for (std::uint64_t row = 0; row < rows; ++row) {
+      const std::array<std::string, 5> cells = InputCells(random);
+      const std::string r = std::to_string(row + 2);
+      xml += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + std::to_string(100000 + row) + "</v></c><c r=\"B" + r +
+             "\" t=\"s\"><v>" + std::to_string(7 + row % kNames) + "</v></c>";
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string ref = std::string(1, static_cast<char>('C' + i)) + r;
+        // An amount as a spreadsheet stores its number, the refused one as text.
+        if (cells[i].find(',') != std::string::npos) {
+          xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + cells[i] + "</t></is></c>";
+        } else {
+          std::string number = cells[i];
+          if (number.find('.') != std::string::npos) {
+            number.erase(number.find_last_not_of('0') + 1);
+            if (number.back() == '.') number.pop_back();
+          }
+          xml += "<c r=\"" + ref + "\"><v>" + number + "</v></c>";
+        }
+      }
+      xml += "</row>";
+      if (xml.size() > (1 << 20)) {
+        writer.Write(xml);
+        xml.clear();
+      }
+    }
+    writer.Write(xml + "</sheetData></worksheet>");
+    writer.End();
+    writer.Finish({});
+  }
+  return std::filesystem::file_size(path);
 }
 
 double Seconds(Clock::time_point since) {
@@ -306,6 +419,8 @@ Options ReadOptions(int argc, char** argv) {
 // The table, its cells kept for (a), and the same rows in one part per processor for (e).
 struct Inputs {
   std::filesystem::path table, result;
+  std::filesystem::path workbook, workbook_result;  // the same rows
+  std::uint64_t workbook_bytes = 0;
   std::uint64_t bytes = 0;
   Cells cells;
   std::vector<Launcher::Job> side_by_side;
@@ -316,6 +431,9 @@ Inputs MakeInputs(const Options& options, unsigned processors) {
   inputs.table = options.folder / "table.csv";
   inputs.result = options.folder / "result.csv";
   inputs.bytes = WriteTable({inputs.table}, options.rows, &inputs.cells);
+  inputs.workbook = options.folder / "table.xlsx";
+  inputs.workbook_result = options.folder / "result.xlsx";
+  inputs.workbook_bytes = WriteWorkbook(inputs.workbook, options.rows);
   std::vector<std::filesystem::path> parts;
   for (unsigned i = 0; i < processors; ++i) {
     parts.push_back(options.folder / ("part-" + std::to_string(i) + ".csv"));
@@ -329,6 +447,8 @@ Inputs MakeInputs(const Options& options, unsigned processors) {
 void RemoveInputs(const Inputs& inputs) {
   std::filesystem::remove(inputs.table);
   std::filesystem::remove(inputs.result);
+  std::filesystem::remove(inputs.workbook);
+  std::filesystem::remove(inputs.workbook_result);
   for (const Launcher::Job& job : inputs.side_by_side) {
     std::filesystem::remove(job.command.back());
     std::filesystem::remove(job.output);
@@ -338,7 +458,9 @@ void RemoveInputs(const Inputs& inputs) {
 // Every case's figure of every round.
 struct Rounds {
   std::vector<double> chains, one_thread, all_threads, split, one_cpu, all_cpu, parted;
-  double peak_mib = 0;  // of (c), in the last round
+  std::vector<double> workbook_one, workbook_all;
+  double peak_mib = 0;           // of (c), in the last round
+  double workbook_peak_mib = 0;  // of (g), in the last round
   std::uint64_t reports = 0, records = 0;
 };
 
@@ -358,9 +480,18 @@ bool RunRounds(const Options& options, Launcher& launcher, const Inputs& inputs,
     rounds.peak_mib = all.peak_mib;
     rounds.split.push_back(RunSplit(inputs.table, rounds.records));
     rounds.parted.push_back(launcher.RunTogether(inputs.side_by_side).seconds);
-    if (one.status != 1 || all.status != 1) {
-      std::fprintf(stderr, "the program ended with status %d and %d, not 1\n", one.status, all.status);
-      return false;
+    const std::string output = "-o" + inputs.workbook_result.string();
+    const ProgramRun book_one =
+        launcher.Run({options.program, "-q", "-j", "1", inputs.workbook.string(), output}, "/dev/null");
+    rounds.workbook_one.push_back(book_one.seconds);
+    const ProgramRun book_all = launcher.Run({options.program, "-q", inputs.workbook.string(), output}, "/dev/null");
+    rounds.workbook_all.push_back(book_all.seconds);
+    rounds.workbook_peak_mib = book_all.peak_mib;
+    for (const int status : {one.status, all.status, book_one.status, book_all.status}) {
+      if (status != 1) {
+        std::fprintf(stderr, "the program ended with status %d, not 1\n", status);
+        return false;
+      }
     }
   }
   return true;
@@ -390,6 +521,13 @@ void PrintCases(const Options& options, unsigned processors, const Rounds& round
   PrintCase("(c) the program, `-j " + threads + "`", c, options.rows, goal_c);
   PrintCase("(d) reading and splitting alone", d, options.rows, "");
   PrintCase("(e) " + threads + " programs with `-j 1` side by side, each on a part", e, options.rows, limit);
+  const double f = Median(rounds.workbook_one), g = Median(rounds.workbook_all);
+  char goal_f[96], goal_g[96];
+  std::snprintf(goal_f, sizeof goal_f, "at most 1.5 × (b): %.2f, %s", f / b, f / b <= 1.5 ? "met" : "NOT MET");
+  std::snprintf(goal_g, sizeof goal_g, "(f) over (g) as (b) over (c), %.2f: %.2f, %s", b / c, f / g,
+                f / g >= 0.9 * (b / c) ? "met" : "NOT MET");
+  PrintCase("(f) the program on the rows as a workbook, `-j 1`", f, options.rows, goal_f);
+  PrintCase("(g) the program on the workbook, `-j " + threads + "`", g, options.rows, goal_g);
   std::printf("\n%s reports in (a), %s records in (d)\n", tables::GroupedDigits(rounds.reports).c_str(),
               tables::GroupedDigits(rounds.records).c_str());
   // What the threads cost beyond the work itself: with as much processor time in (c) as in (b),
@@ -404,7 +542,7 @@ void PrintCases(const Options& options, unsigned processors, const Rounds& round
 // The program with one thread per processor on a table memory_rows long, its peak memory beside
 // that on the shorter table, peak_mib.
 void PrintMemory(const Options& options, Launcher& launcher, const std::filesystem::path& result,
-                 double peak_mib) {
+                 double peak_mib, double workbook_peak_mib) {
   const std::filesystem::path longer = options.folder / "longer.csv";
   const std::uint64_t longer_bytes = WriteTable({longer}, options.memory_rows, nullptr);
   const ProgramRun run = launcher.Run({options.program, "-q", longer.string()}, result);
@@ -416,6 +554,19 @@ void PrintMemory(const Options& options, Launcher& launcher, const std::filesyst
       tables::GroupedDigits(options.memory_rows).c_str(), longer_bytes / 1e6, run.seconds,
       run.peak_mib / peak_mib, run.peak_mib / peak_mib <= 1.1 ? "met" : "NOT MET");
   std::filesystem::remove(longer);
+  const std::filesystem::path longer_book = options.folder / "longer.xlsx";
+  const std::filesystem::path longer_result = options.folder / "longer-result.xlsx";
+  const std::uint64_t book_bytes = WriteWorkbook(longer_book, options.memory_rows);
+  const ProgramRun book = launcher.Run(
+      {options.program, "-q", longer_book.string(), "-o" + longer_result.string()}, "/dev/null");
+  std::printf(
+      "the same of the rows as a workbook: %.1f MiB on %s rows, %.1f MiB on %s rows (%.0f MB, %.1f s): %.2f "
+      "times, at most 1.1: %s\n",
+      workbook_peak_mib, tables::GroupedDigits(options.rows).c_str(), book.peak_mib,
+      tables::GroupedDigits(options.memory_rows).c_str(), book_bytes / 1e6, book.seconds,
+      book.peak_mib / workbook_peak_mib, book.peak_mib / workbook_peak_mib <= 1.1 ? "met" : "NOT MET");
+  std::filesystem::remove(longer_book);
+  std::filesystem::remove(longer_result);
 }
 
 }  // namespace
@@ -424,13 +575,20 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "usage: batch_bench PROGRAM [--rows N] [--rounds R] [--memory-rows M] [--folder DIR]\n"
-                 "       batch_bench --write-table FILE [--rows N]\n");
+                 "       batch_bench --write-table FILE [--rows N]\n"
+                 "       batch_bench --write-workbook FILE [--rows N]\n");
     return 2;
   }
   if (std::string(argv[1]) == "--write-table" && argc >= 3) {
     const std::uint64_t rows =
         argc >= 5 && std::string(argv[3]) == "--rows" ? std::strtoull(argv[4], nullptr, 10) : 1'000'000;
     std::printf("%llu bytes\n", static_cast<unsigned long long>(WriteTable({argv[2]}, rows, nullptr)));
+    return 0;
+  }
+  if (std::string(argv[1]) == "--write-workbook" && argc >= 3) {
+    const std::uint64_t rows =
+        argc >= 5 && std::string(argv[3]) == "--rows" ? std::strtoull(argv[4], nullptr, 10) : 1'000'000;
+    std::printf("%llu bytes\n", static_cast<unsigned long long>(WriteWorkbook(argv[2], rows)));
     return 0;
   }
   const Options options = ReadOptions(argc, argv);
@@ -448,7 +606,8 @@ int main(int argc, char** argv) {
   Rounds rounds;
   if (!RunRounds(options, launcher, inputs, rounds)) return 1;
   PrintCases(options, processors, rounds);
-  if (options.memory_rows > 0) PrintMemory(options, launcher, inputs.result, rounds.peak_mib);
+  if (options.memory_rows > 0)
+    PrintMemory(options, launcher, inputs.result, rounds.peak_mib, rounds.workbook_peak_mib);
   std::printf("load average %s after the run\n", LoadAverage().c_str());
   RemoveInputs(inputs);
   return 0;
