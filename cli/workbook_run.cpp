@@ -103,7 +103,11 @@ PassCounts PassInParallel(tables::ByteSource& source, OutputFile& output, const 
   tables::WorkbookResult result(intake, compression, bytes);
   SheetSink sink(result);
   const PassCounts counts = RunInParallel(
-      supply, [&] { return std::make_unique<tables::SheetRowWriter>(opening.plan, result.MarkedStyleIndex()); },
+      supply,
+      [&] {
+        return std::make_unique<tables::SheetRowWriter>(opening.plan, result.MarkedStyleIndex(),
+                                                        compression.deflater());
+      },
       workers, sink, progress);
   result.Finish();
   return counts;

@@ -103,6 +103,23 @@ class ZlibDeflater final : public tables::Deflater {
     } while (!bytes.empty());
   }
 
+  void Flush(std::string& out) override {
+    constexpr std::size_t kStep = 16 * 1024;
+    stream_.next_in = nullptr;
+    stream_.avail_in = 0;
+    // Until zlib leaves room in what it was given: then all is out.
+    while (true) {
+      const std::size_t start = out.size();
+      out.resize(start + kStep);
+      stream_.next_out = OutBytes(out, start);
+      stream_.avail_out = static_cast<uInt>(kStep);
+      const int result = deflate(&stream_, Z_SYNC_FLUSH);
+      out.resize(start + kStep - stream_.avail_out);
+      if (result == Z_STREAM_ERROR) throw std::logic_error("zlib's deflate stream is in a wrong state");
+      if (stream_.avail_out > 0) break;
+    }
+  }
+
   void Reset() override { deflateReset(&stream_); }
 
  private:

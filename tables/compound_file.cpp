@@ -69,9 +69,10 @@ class CompoundFile {
   std::vector<Entry> Directory() {
     std::vector<Entry> entries;
     std::uint32_t sector = Le32(header_, 0x30);
-    for (std::uint64_t steps = 0; sector != kEndOfChain; ++steps) {
-      if (steps >= sectors_) throw Damaged(0x30, "the chain of its directory's sectors loops");
+    // A chain without a loop has no more links than the file has sectors.
+    for (std::uint64_t steps = 1; sector != kEndOfChain; ++steps) {
       const std::string bytes = Sector(sector, 0x30);
+      if (steps > sectors_) throw Damaged(0x30, "the chain of its directory's sectors loops");
       for (std::size_t at = 0; at + kEntrySize <= bytes.size(); at += kEntrySize) {
         const std::string_view entry = std::string_view(bytes).substr(at, kEntrySize);
         entries.push_back(Entry{NameOf(entry), static_cast<std::uint8_t>(entry[0x42]), Le32(entry, 0x44),
@@ -91,10 +92,10 @@ class CompoundFile {
     for (std::size_t i = 0; i < kHeaderFatSectors && fat_sectors_.size() < count; ++i)
       fat_sectors_.push_back(Le32(header_, 0x4C + 4 * i));
     std::uint32_t sector = Le32(header_, 0x44);
-    for (std::uint64_t steps = 0; fat_sectors_.size() < count; ++steps) {
+    for (std::uint64_t steps = 1; fat_sectors_.size() < count; ++steps) {
       if (sector == kEndOfChain || sector == kFreeSector) throw Damaged(0x44, "its table of sectors is cut off");
-      if (steps >= sectors_) throw Damaged(0x44, "the chain of its table's sectors loops");
       const std::string bytes = Sector(sector, 0x44);
+      if (steps > sectors_) throw Damaged(0x44, "the chain of its table's sectors loops");
       const std::size_t fields = sector_size_ / 4;
       for (std::size_t i = 0; i + 1 < fields && fat_sectors_.size() < count; ++i)
         fat_sectors_.push_back(Le32(bytes, 4 * i));

@@ -36,6 +36,10 @@ class Deflater {
   // Appends to out the compressed form of bytes, as far as it is ready; with finish, all of it
   // and the stream's end.
   virtual void Deflate(std::string_view bytes, bool finish, std::string& out) = 0;
+  // Appends to out the compressed form of every byte given so far, ending on a byte boundary
+  // with a block that is not the stream's last, so that another stream's blocks may follow it
+  // (a sync flush).
+  virtual void Flush(std::string& out) = 0;
   // Ready for a new stream.
   virtual void Reset() = 0;
 

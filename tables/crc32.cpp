@@ -48,4 +48,39 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t so_far) {
   return ~crc;
 }
 
+namespace {
+
+// The CRC register as a vector over GF(2): a linear map is the images of its 32 unit vectors.
+using Operator = std::array<std::uint32_t, 32>;
+
+std::uint32_t Apply(const Operator& map, std::uint32_t vector) {
+  std::uint32_t image = 0;
+  for (std::size_t bit = 0; vector != 0; ++bit, vector >>= 1)
+    if ((vector & 1) != 0) image ^= map[bit];
+  return image;
+}
+
+Operator Squared(const Operator& map) {
+  Operator square{};
+  for (std::size_t bit = 0; bit < 32; ++bit) square[bit] = Apply(map, map[bit]);
+  return square;
+}
+
+}  // namespace
+
+std::uint32_t Crc32Combine(std::uint32_t a, std::uint32_t b, std::uint64_t b_length) {
+  // a's register carried through b_length zero bytes, which the conditioning of both leaves
+  // to be added to b: the map of one zero bit squared into that of 2^k of them, and applied for
+  // each bit of the length in bytes times eight.
+  Operator power{};
+  power[0] = 0xEDB88320u;
+  for (std::size_t bit = 1; bit < 32; ++bit) power[bit] = 1u << (bit - 1);
+  for (int i = 0; i < 3; ++i) power = Squared(power);  // one zero byte
+  for (; b_length != 0; b_length >>= 1) {
+    if ((b_length & 1) != 0) a = Apply(power, a);
+    if (b_length > 1) power = Squared(power);
+  }
+  return a ^ b;
+}
+
 }  // namespace tables

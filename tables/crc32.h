@@ -11,4 +11,8 @@ namespace tables {
 
 std::uint32_t Crc32(std::string_view bytes, std::uint32_t so_far = 0);
 
+// The CRC of a followed by b from the CRC of each and b's length, for parts whose stretches are
+// summed apart.
+std::uint32_t Crc32Combine(std::uint32_t a, std::uint32_t b, std::uint64_t b_length);
+
 }  // namespace tables

@@ -24,11 +24,21 @@ struct RecordBatch {
   std::u16string text;
   std::vector<CellSpan> cells;
   std::vector<RecordSpan> records;
+  // Of a sheet's rows: each record's markup as it stood, from the end of the one before, one
+  // after another, and where each ends. Empty for a table of text.
+  std::string markup;
+  std::vector<std::size_t> markup_ends;
 
   void Clear() {
     text.clear();
     cells.clear();
     records.clear();
+    markup.clear();
+    markup_ends.clear();
+  }
+  std::string_view Markup(std::size_t record) const {
+    const std::size_t begin = record == 0 ? 0 : markup_ends[record - 1];
+    return std::string_view(markup).substr(begin, markup_ends[record] - begin);
   }
   std::u16string_view Raw(const CellSpan& cell) const {
     return std::u16string_view(text).substr(cell.begin, cell.end - cell.begin);

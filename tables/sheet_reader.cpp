@@ -23,6 +23,7 @@ SheetReader::SheetReader(const ZipArchive& archive, const ZipEntry& part, Inflat
                          const SharedStrings& strings)
     : part_(archive, part, inflater), strings_(strings) {
   XmlReader& xml = part_.Xml();
+  part_.CaptureInto(&start_);
   // What stands before the rows: the extent, the views, the column widths.
   for (Token token = part_.Next(); token != Token::kEnd; token = part_.Next()) {
     if (token != Token::kStartElement) continue;
@@ -37,21 +38,37 @@ SheetReader::SheetReader(const ZipArchive& archive, const ZipEntry& part, Inflat
     }
   }
   ended_ = !in_data_;
+  if (ended_) ReadEnd();
+  part_.CaptureInto(nullptr);
+}
+
+void SheetReader::ReadEnd() {
+  part_.CaptureInto(&end_);
+  for (XmlReader::Token token = part_.Next(); token != Token::kEnd; token = part_.Next()) {
+  }
+  part_.CaptureInto(nullptr);
 }
 
 bool SheetReader::Next(RecordBatch& batch, std::size_t units) {
   XmlReader& xml = part_.Xml();
   const std::size_t before = batch.records.size();
+  const std::size_t markup_before = batch.markup.size();
+  part_.CaptureInto(&batch.markup);
   while (!ended_ && batch.text.size() + batch.cells.size() < units) {
     const Token token = part_.Next();
-    if (token == Token::kEnd) {
+    if (token == Token::kEnd || (token == Token::kEndElement && xml.LocalName() == "sheetData")) {
       ended_ = true;
-    } else if (token == Token::kEndElement && xml.LocalName() == "sheetData") {
-      ended_ = true;
+      // What follows the last row is the sheet's end.
+      const std::size_t last = batch.markup_ends.empty() ? markup_before : batch.markup_ends.back();
+      end_.assign(batch.markup, last);
+      batch.markup.resize(last);
+      if (token != Token::kEnd) ReadEnd();
     } else if (token == Token::kStartElement && xml.LocalName() == "row") {
       ReadRow(batch);
+      batch.markup_ends.push_back(batch.markup.size());
     }
   }
+  part_.CaptureInto(nullptr);
   return batch.records.size() > before;
 }
 

@@ -4,9 +4,10 @@
 // the row's number, its cells from column A to its last one, each the text that the cell
 // enters: a text its characters (shared or inline), a number its value as the file stores it
 // ("36000" for a cell shown "36,000.00"), a boolean TRUE or FALSE, an error its code ("#N/A"),
-// a formula its cached value (its text where it has none); a missing or empty cell is empty. Cells are held as a CSV's
-// cells would be, quoted where they must be with commas between them, so that what reads a
-// table reads a sheet alike.
+// a formula its cached value (its text where it has none); a missing or empty cell is empty.
+// Cells are held as a CSV's cells would be, quoted where they must be with commas between them,
+// so that what reads a table reads a sheet alike; each record keeps its row's markup as it
+// stood, for the sheet to be written again.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,10 +36,15 @@ class SheetReader {
   // plus one.
   std::uint32_t WidthRead() const { return width_read_; }
   std::uint64_t BytesInflated() const { return part_.BytesInflated(); }
+  // The sheet's markup before its first row, and, once Next has said there are no more rows,
+  // after its last: with the rows' (RecordBatch::markup), the whole part.
+  const std::string& Start() const { return start_; }
+  const std::string& End() const { return end_; }
 
  private:
   void ReadRow(RecordBatch& batch);
   void ReadCell(std::uint32_t column, std::int64_t row);
+  void ReadEnd();
 
   XmlPartReader part_;
   const SharedStrings& strings_;
@@ -51,6 +57,8 @@ class SheetReader {
   std::string value_;
   std::string inline_;
   std::string formula_;
+  std::string start_;
+  std::string end_;
 };
 
 }  // namespace tables

@@ -2,7 +2,11 @@
 
 #include "calc/unicode_text.h"
 #include "tables/cell_reference.h"
+#include "tables/crc32.h"
 #include "tables/row_sheet.h"
+#include "tables/table_error.h"
+#include "tables/xml_reader.h"
+#include "tables/xml_tag_edit.h"
 
 namespace tables {
 
@@ -80,18 +84,75 @@ std::string ResultHeadingCells(std::uint32_t first_column, std::int64_t row) {
   return out;
 }
 
-SheetRowWriter::SheetRowWriter(const ColumnPlan& plan, std::optional<std::uint32_t> marked_style) : plan_(plan) {
+void AppendRowWithCells(std::string_view markup, std::string_view cells, std::uint32_t first_column,
+                        bool drop_block, std::string& out) {
+  XmlReader xml;
+  xml.Feed(markup);
+  xml.Finish();
+  using Token = XmlReader::Token;
+  Token token = xml.Next();
+  // What stands between the row before and this one, blanks most often.
+  while (token != Token::kEnd && !(token == Token::kStartElement && xml.LocalName() == "row")) {
+    out += xml.Raw();
+    token = xml.Next();
+  }
+  if (token == Token::kEnd) throw TableError("a row of the sheet could not be read again");
+  const std::string end_tag = "</" + std::string(TagName(xml.Raw())) + ">";
+  if (xml.SelfClosing()) {
+    if (cells.empty()) {
+      out += xml.Raw();
+    } else {
+      out += Opened(WithoutAttribute(xml.Raw(), "spans"));
+      out += cells;
+      out += end_tag;
+    }
+    return;
+  }
+  if (cells.empty()) {
+    out += xml.Raw();
+  } else {
+    out += WithoutAttribute(xml.Raw(), "spans");
+  }
+  const std::size_t depth = xml.Depth();
+  std::int64_t next_column = 0;
+  for (token = xml.Next(); token != Token::kEnd; token = xml.Next()) {
+    if (token == Token::kEndElement && xml.Depth() < depth) {
+      out += cells;
+      out += xml.Raw();
+      return;
+    }
+    if (token == Token::kStartElement && xml.Depth() <= depth + 1 && xml.LocalName() == "c") {
+      std::int64_t column = next_column;
+      if (const std::optional<std::string_view> r = xml.Attribute("r"))
+        if (const std::optional<CellReference> reference = ReadCellReference(*r)) column = reference->column;
+      next_column = column + 1;
+      if (drop_block && column >= first_column && column < first_column + calc::kFieldCount + 1) {
+        // The old result's cell, which the new one replaces.
+        if (!xml.SelfClosing()) {
+          const std::size_t cell_depth = xml.Depth();
+          while (token != Token::kEnd && !(token == Token::kEndElement && xml.Depth() < cell_depth))
+            token = xml.Next();
+        }
+        continue;
+      }
+    }
+    out += xml.Raw();
+  }
+  throw TableError("a row of the sheet ends before its end tag");
+}
+
+SheetRowWriter::SheetRowWriter(const ColumnPlan& plan, std::optional<std::uint32_t> marked_style,
+                               std::unique_ptr<Deflater> deflater)
+    : plan_(plan), deflater_(std::move(deflater)) {
   if (marked_style) marked_ = " s=\"" + std::to_string(*marked_style) + "\"";
   for (std::size_t i = 0; i < columns_.size(); ++i)
     AppendColumnName(static_cast<std::uint32_t>(plan_.carried + i), columns_[i]);
 }
 
-void SheetRowWriter::AppendCells(const RecordBatch& batch, const RecordSpan& record, PieceOutput& into) {
-  std::string& out = into.bytes;
-  if (IsEmptyRecord(batch, record)) {
-    into.sheet_rows.push_back({out.size(), false});
-    return;
-  }
+bool SheetRowWriter::AppendCells(const RecordBatch& batch, const RecordSpan& record, PieceOutput& into) {
+  std::string& out = cells_;
+  out.clear();
+  if (IsEmptyRecord(batch, record)) return false;
   const RowSheet sheet(InputCellsOf(plan_, batch, record, unquoted_));
   if (observer_ != nullptr) observer_->Row(batch, record, sheet);
   const bool reported = !sheet.Reports().empty();
@@ -124,15 +185,40 @@ void SheetRowWriter::AppendCells(const RecordBatch& batch, const RecordSpan& rec
   }
   ++into.rows;
   if (reported) ++into.rows_with_reports;
-  into.sheet_rows.push_back({out.size(), reported});
+  return true;
 }
 
 void SheetRowWriter::Rows(const RecordBatch& batch, std::size_t first, PieceOutput& into) {
   into.bytes.clear();
-  into.sheet_rows.clear();
   into.rows = into.rows_with_reports = 0;
   into.error.reset();
-  for (std::size_t i = first; i < batch.records.size(); ++i) AppendCells(batch, batch.records[i], into);
+  into.deflated = false;
+  std::string& rows = deflater_ != nullptr ? rows_ : into.bytes;
+  rows.clear();
+  const auto first_column = static_cast<std::uint32_t>(plan_.carried);
+  try {
+    for (std::size_t i = 0; i < batch.records.size(); ++i) {
+      const RecordSpan& record = batch.records[i];
+      if (i + 1 < first) {
+        rows += batch.Markup(i);
+      } else if (i + 1 == first) {
+        AppendRowWithCells(batch.Markup(i), ResultHeadingCells(first_column, record.line), first_column, true, rows);
+      } else {
+        AppendCells(batch, record, into);
+        AppendRowWithCells(batch.Markup(i), cells_, first_column, true, rows);
+      }
+    }
+  } catch (const TableError& error) {
+    into.error = error;
+  }
+  into.size = rows.size();
+  into.crc = Crc32(rows);
+  if (deflater_ != nullptr) {
+    deflater_->Reset();
+    deflater_->Deflate(rows, false, into.bytes);
+    deflater_->Flush(into.bytes);
+    into.deflated = true;
+  }
 }
 
 }  // namespace tables

@@ -10,10 +10,10 @@
 // Cells are quoted where they hold the delimiter, a quote or a line break.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tables/columns.h"
 #include "tables/record_batch.h"
@@ -31,20 +31,17 @@ struct WriteFormat {
   LineEnd line_end = LineEnd::kLf;
 };
 
-// Where a record's result ends in a piece written for a sheet, whose rows are put among the
-// sheet's own rather than one after another.
-struct SheetRowEnd {
-  std::size_t end = 0;  // in the piece's bytes; the row's starts where the one before ended
-  bool reported = false;
-};
-
 // What a batch of records gave.
 struct PieceOutput {
   std::string bytes;
   std::size_t rows = 0;               // written, records of empty cells left out
   std::size_t rows_with_reports = 0;  // of them
   std::optional<TableError> error;    // the record that could not be written, after those before it
-  std::vector<SheetRowEnd> sheet_rows;  // one a record, for a sheet; empty for a table of text
+  // Of a sheet's rows: whether bytes is deflated (a stream of its own, ending at a sync flush),
+  // and the CRC-32 and length of what it holds.
+  bool deflated = false;
+  std::uint32_t crc = 0;
+  std::uint64_t size = 0;
 };
 
 // Sees each row as the writer runs it: its record and what the window then showed.

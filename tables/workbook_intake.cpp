@@ -86,7 +86,7 @@ bool WorkbookIntake::TakeRows(RowPiece& piece) {
     std::swap(piece.batch, first_);
     piece.first = opening_.header + 1;
     first_.Clear();
-    if (piece.batch.records.size() > piece.first) return true;
+    return true;
   }
   piece.batch.Clear();
   piece.first = 0;

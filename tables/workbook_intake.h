@@ -42,10 +42,15 @@ class WorkbookIntake {
   // The first of the ten result columns, from 0.
   std::uint32_t ResultColumn() const { return static_cast<std::uint32_t>(opening_.plan.carried); }
   // Moves the next rows into piece, in place of what it held; false once the sheet has no more.
+  // The first piece holds the header and the rows above it, before piece.first.
   bool TakeRows(RowPiece& piece);
   // Of the sheet's part: its bytes inflated so far, and all of them.
   std::uint64_t BytesRead() const { return reader_->BytesInflated(); }
   std::uint64_t SheetBytes() const { return part_->size; }
+  // The sheet's markup before its first row, and, once TakeRows has said there are no more,
+  // after its last.
+  const std::string& SheetStart() const { return reader_->Start(); }
+  const std::string& SheetEnd() const { return reader_->End(); }
 
  private:
   std::uint32_t SheetWidth(const Compression& compression);

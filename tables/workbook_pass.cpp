@@ -11,7 +11,7 @@ WorkbookPass::WorkbookPass(ByteSource& source, const WorkbookChoices& choices, c
     out_.Write(opening.result_start);
   } else {
     result_ = std::make_unique<WorkbookResult>(intake_, compression, out_);
-    writer_ = std::make_unique<SheetRowWriter>(opening.plan, result_->MarkedStyleIndex());
+    writer_ = std::make_unique<SheetRowWriter>(opening.plan, result_->MarkedStyleIndex(), compression.deflater());
   }
 }
 

@@ -1,5 +1,12 @@
 #include "tables/workbook_result.h"
 
+#include <algorithm>
+
+#include "calc/field_sheet.h"
+#include "tables/cell_reference.h"
+#include "tables/xml_reader.h"
+#include "tables/xml_tag_edit.h"
+
 namespace tables {
 
 namespace {
@@ -16,17 +23,39 @@ bool SamePart(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The extent widened to the last result column.
+std::string WidenedExtent(std::string_view ref, std::uint32_t last_column) {
+  const std::size_t colon = ref.find(':');
+  const std::optional<CellReference> first = ReadCellReference(ref.substr(0, colon));
+  const std::optional<CellReference> last =
+      ReadCellReference(colon == std::string_view::npos ? ref : ref.substr(colon + 1));
+  if (!first || !last) return std::string(ref);
+  std::string widened(ref.substr(0, colon == std::string_view::npos ? ref.size() : colon));
+  widened += ':';
+  AppendColumnName(std::max(last->column, last_column), widened);
+  widened += std::to_string(std::max<std::int64_t>(last->row, 1));
+  return widened;
+}
+
+// The sheet's start with its stated extent widened, as it stood otherwise.
+std::string WithWidenedExtent(const std::string& start, std::uint32_t last_column) {
+  XmlReader xml;
+  xml.Feed(start);
+  std::string out;
+  for (XmlReader::Token token = xml.Next(); token != XmlReader::Token::kNeedMore && token != XmlReader::Token::kEnd;
+       token = xml.Next()) {
+    if (token == XmlReader::Token::kStartElement && xml.LocalName() == "dimension") {
+      if (const std::optional<std::string_view> ref = xml.Attribute("ref")) {
+        out += WithAttributeValue(xml.Raw(), "ref", WidenedExtent(*ref, last_column));
+        continue;
+      }
+    }
+    out += xml.Raw();
+  }
+  return out;
+}
+
 }  // namespace
-
-// The new sheet's bytes into the archive's new part.
-class WorkbookResult::PartSink final : public ByteSink {
- public:
-  explicit PartSink(ZipWriter& writer) : writer_(writer) {}
-  void Write(std::string_view bytes) override { writer_.Write(bytes); }
-
- private:
-  ZipWriter& writer_;
-};
 
 WorkbookResult::WorkbookResult(const WorkbookIntake& intake, const Compression& compression, ByteSink& out)
     : intake_(intake), inflater_(compression.inflater()), deflater_(compression.deflater()) {
@@ -39,7 +68,6 @@ WorkbookResult::WorkbookResult(const WorkbookIntake& intake, const Compression& 
     }
   }
   writer_ = std::make_unique<ZipWriter>(out, *deflater_);
-  part_sink_ = std::make_unique<PartSink>(*writer_);
   const std::vector<ZipEntry>& entries = archive.Entries();
   for (; next_entry_ < entries.size(); ++next_entry_) {
     const ZipEntry& entry = entries[next_entry_];
@@ -54,9 +82,7 @@ WorkbookResult::WorkbookResult(const WorkbookIntake& intake, const Compression& 
   // header say so, since some readers take no such header from a part that does not need one.
   const bool may_pass_4_gib = intake_.SheetPart().size > kLargeSheetBytes;
   writer_->Begin(intake_.SheetPart().name, intake_.SheetPart(), may_pass_4_gib);
-  inflater_->Reset();
-  sheet_ = std::make_unique<SheetRewriter>(archive, intake_.SheetPart(), *inflater_, intake_.Opening().header,
-                                           intake_.ResultColumn(), *part_sink_);
+  writer_->Write(WithWidenedExtent(intake_.SheetStart(), intake_.ResultColumn() + calc::kFieldCount));
   ++next_entry_;
 }
 
@@ -67,12 +93,16 @@ std::optional<std::uint32_t> WorkbookResult::MarkedStyleIndex() const {
 }
 
 void WorkbookResult::Rows(const PieceOutput& piece) {
-  sheet_->Rows(piece);
+  if (piece.deflated) {
+    writer_->WriteDeflated(piece.bytes, piece.crc, piece.size);
+  } else {
+    writer_->Write(piece.bytes);
+  }
   if (piece.rows_with_reports > 0) marked_ = true;
 }
 
 void WorkbookResult::Finish() {
-  sheet_->Finish();
+  writer_->Write(intake_.SheetEnd());
   writer_->End();
   const ZipArchive& archive = intake_.Archive();
   const std::vector<ZipEntry>& entries = archive.Entries();

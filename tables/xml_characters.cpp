@@ -159,7 +159,7 @@ std::size_t CheckMultibyte(std::string_view bytes, std::uint64_t offset) {
   return size;
 }
 
-unsigned CheckCharacters(std::string_view bytes, std::uint64_t offset) {
+unsigned CheckCharacters(std::string_view bytes, std::uint64_t offset, unsigned refused) {
   unsigned marks = 0;
   const char* data = bytes.data();
   const std::size_t size = bytes.size();
@@ -187,6 +187,8 @@ unsigned CheckCharacters(std::string_view bytes, std::uint64_t offset) {
       } else if (c == '&') {
         marks |= kAmpersand;
       } else if (c == '<') {
+        if (refused & kLessThan)
+          throw TableError(AtByte(offset + at), "an attribute's value cannot hold '<'; it is written &lt;");
         marks |= kLessThan;
       }
       ++at;

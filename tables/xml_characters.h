@@ -21,9 +21,10 @@ enum Mark : unsigned {
 
 // Checks that the bytes are UTF-8 of characters XML allows: no control character but tab, LF
 // and CR, no U+FFFE or U+FFFF (UTF-8 itself has no surrogates and nothing beyond U+10FFFF).
-// Gives the marks of what they hold. Throws TableError at the first byte that is not; `offset`
-// is the document's offset of bytes[0].
-unsigned CheckCharacters(std::string_view bytes, std::uint64_t offset);
+// Gives the marks of what they hold. Throws TableError at the first byte that is not, or that
+// is the '<' of kLessThan in `refused` (in an attribute's value); `offset` is the document's
+// offset of bytes[0].
+unsigned CheckCharacters(std::string_view bytes, std::uint64_t offset, unsigned refused = 0);
 
 // The length of the character that starts at bytes[0], a byte from 0x80, checked as above.
 std::size_t CheckMultibyte(std::string_view bytes, std::uint64_t offset);

@@ -17,7 +17,10 @@ XmlReader::Token XmlPartReader::Next() {
   try {
     while (true) {
       const XmlReader::Token token = xml_.Next();
-      if (token != XmlReader::Token::kNeedMore) return token;
+      if (token != XmlReader::Token::kNeedMore) {
+        if (capture_ != nullptr && token != XmlReader::Token::kEnd) capture_->append(xml_.Raw());
+        return token;
+      }
       stretch_.clear();
       if (part_.Read(kStretchBytes, stretch_)) {
         inflated_ += stretch_.size();

@@ -18,6 +18,8 @@ class XmlPartReader {
   // The next token, never kNeedMore. Throws TableError with the part's name before its message.
   XmlReader::Token Next();
   XmlReader& Xml() { return xml_; }
+  // Each token's bytes from now on are appended to markup, as they stood; none where null.
+  void CaptureInto(std::string* markup) { capture_ = markup; }
   // The part's bytes inflated so far.
   std::uint64_t BytesInflated() const { return inflated_; }
   const std::string& PartName() const { return name_; }
@@ -28,6 +30,7 @@ class XmlPartReader {
   XmlReader xml_;
   std::string stretch_;
   std::uint64_t inflated_ = 0;
+  std::string* capture_ = nullptr;
   bool ended_ = false;
 };
 

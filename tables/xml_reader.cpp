@@ -19,21 +19,52 @@ TableError::Place AtByte(std::uint64_t byte) {
   return place;
 }
 
-enum NameByte : unsigned char { kNameStart = 1, kNameRest = 2 };
+// What a byte may be where the reader meets it. A byte from 0x80 starts a character that may
+// stand anywhere in a name (no part's names hold the few that XML leaves out), checked apart. The
+// plain bytes are what a short run of text or an attribute's value is mostly made of, and need no
+// check and no resolving: ASCII from the space up but '&' and '<', in text tab and LF too, in a
+// value no quote. They let the usual token be read in one pass.
+enum ByteClass : unsigned char {
+  kNameStart = 1,
+  kNameRest = 2,
+  kSpace = 4,
+  kPlainInText = 8,
+  kPlainInValue = 16,
+  kMultibyte = 32,
+};
 
-// What each ASCII byte may be in a name. A byte from 0x80 starts a character that may stand
-// anywhere in one: no part's names hold the few that XML leaves out.
-constexpr std::array<unsigned char, 128> kNameBytes = [] {
-  std::array<unsigned char, 128> table{};
-  for (int c = 0; c < 128; ++c) {
+constexpr std::array<unsigned char, 256> kByteClasses = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) {
     const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
     const bool rest = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
-    table[c] = static_cast<unsigned char>((start ? kNameStart : 0) | (rest ? kNameRest : 0));
+    const bool text = (c >= 0x20 && c < 0x7F && c != '&' && c != '<') || c == '\t' || c == '\n';
+    const bool value = text && c >= 0x20 && c != '"' && c != '\'';
+    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    table[c] = static_cast<unsigned char>((start ? kNameStart : 0) | (rest ? kNameRest : 0) | (space ? kSpace : 0) |
+                                          (text ? kPlainInText : 0) | (value ? kPlainInValue : 0) |
+                                          (c >= 0x80 ? kMultibyte : 0));
   }
   return table;
 }();
 
-bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+inline bool Is(char c, ByteClass which) { return (kByteClasses[static_cast<unsigned char>(c)] & which) != 0; }
+
+inline bool IsSpace(char c) { return Is(c, kSpace); }
+
+// Short runs compared in line: names and values of a few bytes, where a call costs more.
+inline bool SameBytes(const char* a, const char* b, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+inline bool Same(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
+}
+
+// How far a run of text is read byte by byte before the search for its end goes over to memchr.
+constexpr std::size_t kShortText = 64;
 
 // Whether the name is a namespace declaration's, not an attribute's.
 bool DeclaresNamespace(std::string_view name) {
@@ -65,7 +96,6 @@ void XmlReader::Finish() { finished_ = true; }
 XmlReader::Token XmlReader::Next() {
   attributes_.clear();
   resolved_ = false;
-  begin_ = end_ = next_;
   std::size_t body = next_;  // where the token's markup or text starts
   if (dropped_ + next_ == 0) {
     const std::size_t held = std::min(buffer_.size(), kByteOrderMark.size());
@@ -87,6 +117,7 @@ XmlReader::Token XmlReader::Next() {
       message += "> still open";
       throw TableError(AtByte(dropped_ + body), message);
     }
+    begin_ = end_ = next_;
     token_ = Token::kEnd;
     return token_;
   }
@@ -105,6 +136,20 @@ XmlReader::Token XmlReader::Next() {
 }
 
 XmlReader::Token XmlReader::ReadText(std::size_t body) {
+  // A cell's value, or the white space between tags: plain to the '<' that ends it.
+  if (scanned_ == 0) {
+    const char* data = buffer_.data();
+    const std::size_t stop = std::min(buffer_.size(), body + kShortText);
+    std::size_t at = body;
+    while (at < stop && Is(data[at], kPlainInText)) ++at;
+    if (at < stop && data[at] == '<') {
+      content_begin_ = body;
+      content_end_ = at;
+      cdata_ = false;
+      plain_text_ = true;
+      return Hand(Token::kText, at);
+    }
+  }
   const std::size_t from = std::max(body, next_ + scanned_);
   const void* less_than = std::memchr(buffer_.data() + from, '<', buffer_.size() - from);
   std::size_t end = buffer_.size();
@@ -125,38 +170,31 @@ XmlReader::Token XmlReader::ReadText(std::size_t body) {
   return Hand(Token::kText, end);
 }
 
-// The end is found first, a byte at a time outside quotes and within them, so that a tag fed in
-// many stretches is searched once; then the whole tag is read.
+// Read in one pass where the tag is held whole, as nearly every tag is. One that outruns the
+// bytes held is read again only once a search for its end, resumed where it stopped, finds the
+// first '>' outside quotes, or the most bytes or the document's end are held: so that a tag fed
+// in many stretches is not read over and over.
 XmlReader::Token XmlReader::ReadStartTag(std::size_t body) {
-  const char* data = buffer_.data();
-  const std::size_t size = buffer_.size();
-  std::size_t at = std::max(body + 1, next_ + scanned_);
-  char quote = quote_;
+  const bool waiting = scanned_ != 0;
+  if (waiting && !finished_ && buffer_.size() - next_ <= kMaxTokenBytes && !FindTagEnd(body)) return NeedMore();
   std::size_t end = 0;
-  for (; at < size; ++at) {
-    const char c = data[at];
-    if (quote != 0) {
-      if (c == quote) {
-        quote = 0;
-      } else if (c == '<') {
-        LessThanInTag(at, true);
-      }
-    } else if (c == '>') {
-      end = at + 1;
-      break;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '<') {
-      LessThanInTag(at, false);
+  if (buffer_.size() - next_ <= kMaxTokenBytes) {
+    end = ParseStartTag(body);
+  } else {
+    // What lies beyond the most is not read: a fault found there, or no end, is a token too long.
+    try {
+      end = ParseStartTag(body);
+    } catch (const TableError& error) {
+      if (static_cast<std::uint64_t>(error.Where().byte) - dropped_ - next_ >= kMaxTokenBytes) TooLong();
+      throw;
     }
+    if (end == 0) TooLong();
   }
   if (end == 0) {
-    scanned_ = at - next_;
-    quote_ = quote;
+    if (!waiting) FindTagEnd(body);
     return Incomplete("a start tag");
   }
   CheckSize(end);
-  ParseStartTag(body, end);
   if (!self_closing_) {
     if (open_ends_.size() == kMaxDepth)
       throw TableError(AtByte(dropped_ + body),
@@ -167,49 +205,86 @@ XmlReader::Token XmlReader::ReadStartTag(std::size_t body) {
   return Hand(Token::kStartElement, end);
 }
 
-// "<" Name (S Name S? "=" S? Value)* S? ("/>" | ">"), the end known to be the first '>' outside
-// quotes; the name and every value checked as they come.
-void XmlReader::ParseStartTag(std::size_t body, std::size_t end) {
+// Resumes the search for the end of the start tag at body; whether the bytes held have it.
+bool XmlReader::FindTagEnd(std::size_t body) {
+  const char* data = buffer_.data();
+  const std::size_t size = buffer_.size();
+  std::size_t at = std::max(body + 1, next_ + scanned_);
+  char quote = quote_;
+  for (; at < size; ++at) {
+    const char c = data[at];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '>') {
+      return true;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    }
+  }
+  scanned_ = at - next_;
+  quote_ = quote;
+  return false;
+}
+
+// "<" Name (S Name S? "=" S? Value)* S? ("/>" | ">"), from the bytes held: gives its end, or 0
+// where they end before it does, having found no fault before their end. Every check stops at
+// the string's terminating NUL, which no tag holds, so that running into it means "ran out".
+std::size_t XmlReader::ParseStartTag(std::size_t body) {
   static constexpr const char* kWhere = "a start tag";
   const char* data = buffer_.data();
+  const std::size_t size = buffer_.size();
+  attributes_.clear();
   name_begin_ = body + 1;
-  name_end_ = NameEnd(name_begin_, end);
-  if (name_end_ == name_begin_) Unexpected(name_begin_, end, kWhere);
-  local_begin_ = name_end_ - LocalPart(Bytes(name_begin_, name_end_)).size();
+  name_end_ = NameEnd(name_begin_, size, true);
+  if (name_end_ == name_begin_) return UnexpectedOrRanOut(name_begin_, kWhere);
   std::size_t at = name_end_;
   while (true) {
     const std::size_t space_end = SpaceEnd(at);
     if (data[space_end] == '>') {
       self_closing_ = false;
+      at = space_end + 1;
       break;
     }
     if (data[space_end] == '/') {
-      if (data[space_end + 1] != '>') Unexpected(space_end + 1, end, kWhere);
+      if (data[space_end + 1] != '>') return UnexpectedOrRanOut(space_end + 1, kWhere);
       self_closing_ = true;
+      at = space_end + 2;
       break;
     }
-    if (space_end == at) Unexpected(at, end, kWhere);
+    if (space_end == at) return UnexpectedOrRanOut(at, kWhere);
     AttributeSpan attribute;
     attribute.name_begin = space_end;
-    attribute.name_end = NameEnd(space_end, end);
-    if (attribute.name_end == space_end) Unexpected(space_end, end, kWhere);
+    attribute.name_end = NameEnd(space_end, size, true);
+    if (attribute.name_end == space_end) return UnexpectedOrRanOut(space_end, kWhere);
     at = SpaceEnd(attribute.name_end);
-    if (data[at] != '=') Unexpected(at, end, kWhere);
+    if (data[at] != '=') return UnexpectedOrRanOut(at, kWhere);
     at = SpaceEnd(at + 1);
     const char quote = data[at];
-    if (quote != '"' && quote != '\'') Unexpected(at, end, kWhere);
-    attribute.value_begin = at + 1;
-    // Found: the search for the tag's end passed the closing quote.
-    attribute.value_end = static_cast<std::size_t>(
-        static_cast<const char*>(std::memchr(data + at + 1, quote, end - at - 1)) - data);
-    const std::string_view value = Bytes(attribute.value_begin, attribute.value_end);
-    const unsigned marks = xml::CheckCharacters(value, dropped_ + attribute.value_begin);
-    if (marks & xml::kAmpersand) xml::CheckReferences(value, dropped_ + attribute.value_begin);
-    attribute.plain = (marks & (xml::kAmpersand | xml::kCarriageReturn | xml::kTabOrLineFeed)) == 0;
+    if (quote != '"' && quote != '\'') return UnexpectedOrRanOut(at, kWhere);
+    attribute.value_begin = ++at;
+    while (Is(data[at], kPlainInValue)) ++at;
+    if (data[at] != quote) {
+      // A '<' before the closing quote is a fault found at once, even with the quote not held.
+      const void* close = std::memchr(data + at, quote, size - at);
+      const std::size_t close_at = close ? static_cast<std::size_t>(static_cast<const char*>(close) - data) : size;
+      const void* less_than = std::memchr(data + at, '<', close_at - at);
+      if (less_than != nullptr) {
+        const std::size_t less_at = static_cast<std::size_t>(static_cast<const char*>(less_than) - data);
+        xml::CheckCharacters(Bytes(attribute.value_begin, less_at + 1), dropped_ + attribute.value_begin,
+                             xml::kLessThan);
+      }
+      if (close == nullptr) return 0;
+      at = close_at;
+      const std::string_view value = Bytes(attribute.value_begin, at);
+      const unsigned marks = xml::CheckCharacters(value, dropped_ + attribute.value_begin, xml::kLessThan);
+      if (marks & xml::kAmpersand) xml::CheckReferences(value, dropped_ + attribute.value_begin);
+      attribute.plain = (marks & (xml::kAmpersand | xml::kCarriageReturn | xml::kTabOrLineFeed)) == 0;
+    }
+    attribute.value_end = at++;
     attributes_.push_back(attribute);
-    at = attribute.value_end + 1;
   }
-  CheckDuplicates();
+  if (attributes_.size() > 1) CheckDuplicates();
+  return at;
 }
 
 // Pairwise for the few attributes of a usual tag, sorted for more, so that a tag of very many
@@ -221,7 +296,7 @@ void XmlReader::CheckDuplicates() const {
   if (count <= 8) {
     for (std::size_t i = 1; i < count && twice == count; ++i)
       for (std::size_t j = 0; j < i; ++j)
-        if (name(i) == name(j)) twice = i;
+        if (Same(name(i), name(j))) twice = i;
   } else {
     std::vector<std::string_view> names;
     names.reserve(count);
@@ -242,6 +317,19 @@ void XmlReader::CheckDuplicates() const {
 
 XmlReader::Token XmlReader::ReadEndTag(std::size_t body) {
   static constexpr const char* kWhere = "an end tag";
+  // The usual end tag: the open element's name and '>'.
+  if (!open_ends_.empty()) {
+    const std::string_view open = OpenName();
+    const std::size_t close = body + 2 + open.size();
+    if (close < buffer_.size() && buffer_[close] == '>' && SameBytes(buffer_.data() + body + 2, open.data(), open.size())) {
+      CheckSize(close + 1);
+      name_begin_ = body + 2;
+      name_end_ = close;
+      open_ends_.pop_back();
+      open_names_.resize(open_ends_.empty() ? 0 : open_ends_.back());
+      return Hand(Token::kEndElement, close + 1);
+    }
+  }
   const std::size_t from = std::max(body + 2, next_ + scanned_);
   const void* greater = std::memchr(buffer_.data() + from, '>', buffer_.size() - from);
   if (greater == nullptr) {
@@ -252,9 +340,9 @@ XmlReader::Token XmlReader::ReadEndTag(std::size_t body) {
   CheckSize(end);
   const std::size_t name_begin = body + 2;
   const std::size_t name_end = NameEnd(name_begin, end);
-  if (name_end == name_begin) Unexpected(name_begin, end, kWhere);
+  if (name_end == name_begin) Unexpected(name_begin, kWhere);
   const std::size_t space_end = SpaceEnd(name_end);
-  if (space_end != end - 1) Unexpected(space_end, end, kWhere);
+  if (space_end != end - 1) Unexpected(space_end, kWhere);
   const std::string_view name = Bytes(name_begin, name_end);
   if (open_ends_.empty() || name != OpenName()) {
     std::string message = "the end tag </";
@@ -272,7 +360,6 @@ XmlReader::Token XmlReader::ReadEndTag(std::size_t body) {
   open_names_.resize(open_ends_.empty() ? 0 : open_ends_.back());
   name_begin_ = name_begin;
   name_end_ = name_end;
-  local_begin_ = name_end - LocalPart(name).size();
   return Hand(Token::kEndElement, end);
 }
 
@@ -283,8 +370,8 @@ XmlReader::Token XmlReader::ReadInstruction(std::size_t body) {
   CheckSize(end);
   xml::CheckCharacters(Bytes(body, end), dropped_ + body);
   const std::size_t target_end = NameEnd(body + 2, end);
-  if (target_end == body + 2) Unexpected(body + 2, end, kWhere);
-  if (target_end != end - 2 && !IsSpace(buffer_[target_end])) Unexpected(target_end, end, kWhere);
+  if (target_end == body + 2) Unexpected(body + 2, kWhere);
+  if (target_end != end - 2 && !IsSpace(buffer_[target_end])) Unexpected(target_end, kWhere);
   if (Bytes(body + 2, target_end) == "xml") CheckDeclaration(body, end);
   return Hand(Token::kOther, end);
 }
@@ -297,16 +384,16 @@ void XmlReader::CheckDeclaration(std::size_t body, std::size_t end) const {
   while (true) {
     const std::size_t name_begin = SpaceEnd(at);
     if (name_begin == close) return;
-    if (name_begin == at) Unexpected(at, end, kWhere);
+    if (name_begin == at) Unexpected(at, kWhere);
     const std::size_t name_end = NameEnd(name_begin, end);
-    if (name_end == name_begin) Unexpected(name_begin, end, kWhere);
+    if (name_end == name_begin) Unexpected(name_begin, kWhere);
     at = SpaceEnd(name_end);
-    if (buffer_[at] != '=') Unexpected(at, end, kWhere);
+    if (buffer_[at] != '=') Unexpected(at, kWhere);
     at = SpaceEnd(at + 1);
     const char quote = buffer_[at];
-    if (quote != '"' && quote != '\'') Unexpected(at, end, kWhere);
+    if (quote != '"' && quote != '\'') Unexpected(at, kWhere);
     const std::size_t value_end = Bytes(0, close).find(quote, at + 1);
-    if (value_end == std::string_view::npos) Unexpected(close, end, kWhere);
+    if (value_end == std::string_view::npos) Unexpected(close, kWhere);
     const std::string_view value = Bytes(at + 1, value_end);
     if (Bytes(name_begin, name_end) == "encoding" && !IsUtf8Name(value)) {
       std::string message = "the part is in the encoding ";
@@ -394,40 +481,46 @@ XmlReader::Token XmlReader::Hand(Token token, std::size_t end) {
 }
 
 // A token longer than the most is refused at its start, whether it is whole or not yet.
-void XmlReader::CheckSize(std::size_t end) const {
-  if (end - next_ <= kMaxTokenBytes) return;
+void XmlReader::TooLong() const {
   throw TableError(AtByte(dropped_ + next_), "the tag or text that starts here is longer than " +
                                                  std::to_string(kMaxTokenBytes / (1024 * 1024)) + " MiB");
 }
 
-// Where the name that starts at `at` ends; `at` where none starts there. The tag's '>' ends
-// every name before `end`.
-std::size_t XmlReader::NameEnd(std::size_t at, std::size_t end) const {
-  const auto first = static_cast<unsigned char>(buffer_[at]);
-  if (first < 0x80 && (kNameBytes[first] & kNameStart) == 0) return at;
+// Where the name that starts at `at` ends; `at` where none starts there. A name is ended by
+// the tag's '>' before `end`, or by the NUL after the bytes held; in a tag that may run on past
+// them, a character they cut off ends it there too, at `end`.
+std::size_t XmlReader::NameEnd(std::size_t at, std::size_t end, bool open_ended) const {
+  const char* data = buffer_.data();
+  if (!Is(data[at], static_cast<ByteClass>(kNameStart | kMultibyte))) return at;
+  if (!Is(data[at], kMultibyte)) ++at;
+  while (Is(data[at], kNameRest)) ++at;
+  return Is(data[at], kMultibyte) ? MultibyteNameEnd(at, end, open_ended) : at;
+}
+
+std::size_t XmlReader::MultibyteNameEnd(std::size_t at, std::size_t end, bool open_ended) const {
   while (at < end) {
     const auto c = static_cast<unsigned char>(buffer_[at]);
-    if (c >= 0x80) {
-      at += xml::CheckMultibyte(Bytes(at, end), dropped_ + at);
-    } else if (kNameBytes[c] & kNameRest) {
+    if (c < 0x80) {
+      if (!Is(static_cast<char>(c), kNameRest)) break;
       ++at;
-    } else {
-      break;
+      continue;
     }
+    // The length its first byte gives; one where it gives none, for the check to refuse.
+    const std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+    if (open_ended && at + length > end) return end;
+    at += xml::CheckMultibyte(Bytes(at, end), dropped_ + at);
   }
   return at;
 }
 
-// Past the white space at `at`; the tag's '>' ends it.
+// Past the white space at `at`. A tag's '>', or the NUL after the bytes held, ends it.
 std::size_t XmlReader::SpaceEnd(std::size_t at) const {
   while (IsSpace(buffer_[at])) ++at;
   return at;
 }
 
-void XmlReader::Unexpected(std::size_t at, std::size_t end, const char* where) const {
+void XmlReader::Unexpected(std::size_t at, const char* where) const {
   const auto c = static_cast<unsigned char>(buffer_[at]);
-  // A byte that is no UTF-8 is named as such.
-  if (c >= 0x80) xml::CheckMultibyte(Bytes(at, end), dropped_ + at);
   std::string message;
   if (c > ' ' && c < 0x7F) {
     message = "'";
@@ -441,10 +534,9 @@ void XmlReader::Unexpected(std::size_t at, std::size_t end, const char* where) c
   throw TableError(AtByte(dropped_ + at), message);
 }
 
-void XmlReader::LessThanInTag(std::size_t at, bool in_value) const {
-  CheckSize(at + 1);
-  throw TableError(AtByte(dropped_ + at), in_value ? "an attribute's value cannot hold '<'; it is written &lt;"
-                                                   : "'<' cannot stand here in a start tag");
+std::size_t XmlReader::UnexpectedOrRanOut(std::size_t at, const char* where) const {
+  if (at >= buffer_.size()) return 0;
+  Unexpected(at, where);
 }
 
 std::string_view XmlReader::Bytes(std::size_t begin, std::size_t end) const {
@@ -467,7 +559,7 @@ std::string_view XmlReader::Name() const {
 
 std::string_view XmlReader::LocalName() const {
   if (token_ != Token::kStartElement && token_ != Token::kEndElement) return {};
-  return Bytes(local_begin_, name_end_);
+  return LocalPart(Bytes(name_begin_, name_end_));
 }
 
 bool XmlReader::SelfClosing() const { return token_ == Token::kStartElement && self_closing_; }

@@ -100,18 +100,23 @@ class XmlReader {
   Token ReadEndTag(std::size_t body);
   Token ReadInstruction(std::size_t body);
   Token ReadMarkup(std::size_t body);
-  void ParseStartTag(std::size_t body, std::size_t end);
+  bool FindTagEnd(std::size_t body);
+  std::size_t ParseStartTag(std::size_t body);
   void CheckDuplicates() const;
   void CheckDeclaration(std::size_t body, std::size_t end) const;
   std::size_t DelimitedEnd(std::size_t body, std::size_t opening, std::string_view close);
   Token NeedMore();
   Token Incomplete(const char* what);
   Token Hand(Token token, std::size_t end);
-  void CheckSize(std::size_t end) const;
-  std::size_t NameEnd(std::size_t at, std::size_t end) const;
+  void CheckSize(std::size_t end) const {
+    if (end - next_ > kMaxTokenBytes) TooLong();
+  }
+  [[noreturn]] void TooLong() const;
+  std::size_t NameEnd(std::size_t at, std::size_t end, bool open_ended = false) const;
+  std::size_t MultibyteNameEnd(std::size_t at, std::size_t end, bool open_ended) const;
   std::size_t SpaceEnd(std::size_t at) const;
-  [[noreturn]] void Unexpected(std::size_t at, std::size_t end, const char* where) const;
-  [[noreturn]] void LessThanInTag(std::size_t at, bool in_value) const;
+  [[noreturn]] void Unexpected(std::size_t at, const char* where) const;
+  std::size_t UnexpectedOrRanOut(std::size_t at, const char* where) const;
   std::string_view Bytes(std::size_t begin, std::size_t end) const;
   std::string_view OpenName() const;
   void ResolveAttributes();
@@ -128,7 +133,6 @@ class XmlReader {
   Token token_ = Token::kNeedMore;
   std::size_t begin_ = 0, end_ = 0;                // the last token in buffer_
   std::size_t name_begin_ = 0, name_end_ = 0;      // of an element
-  std::size_t local_begin_ = 0;                    // past the prefix
   std::size_t content_begin_ = 0, content_end_ = 0;  // of text
   bool self_closing_ = false;
   bool cdata_ = false;

@@ -107,6 +107,11 @@ class ZipWriter {
   // A new part under name, dated as like was (its time and date); its bytes through Write.
   void Begin(std::string_view name, const ZipEntry& like, bool may_pass_4_gib = false);
   void Write(std::string_view bytes);
+  // Bytes of the part deflated elsewhere, as a stream of their own that referred to nothing
+  // before it and ended on a byte boundary with a block that is not the last (Deflater::Flush),
+  // with their CRC-32 and length: the part's stream so far is flushed to meet them, and goes on
+  // afresh after them.
+  void WriteDeflated(std::string_view deflated, std::uint32_t crc, std::uint64_t size);
   void End();
   // The central directory, its records in the order of names (names not among them after), and
   // its end.
@@ -131,6 +136,7 @@ class ZipWriter {
   bool open_ = false;
   Written part_;
   std::uint64_t part_data_ = 0;  // where its deflated bytes start
+  bool own_bytes_ = false;       // the deflater has taken bytes since it last began afresh
   std::string deflated_;
   bool finished_ = false;
 };

@@ -115,8 +115,10 @@ std::string ReadWholeEntry(const ZipArchive& archive, const ZipEntry& entry, Inf
                                                " that are read into memory");
   }
   ZipEntryReader reader(archive, entry, inflater);
+  // Room for all of it up to a point: a damaged directory's size is no reason to take memory.
+  constexpr std::uint64_t kMostReserved = 4 << 20;
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(entry.size));
+  bytes.reserve(static_cast<std::size_t>(std::min(entry.size, kMostReserved)));
   while (reader.Read(kStretch, bytes)) {
   }
   return bytes;

@@ -113,6 +113,7 @@ void ZipWriter::Begin(std::string_view name, const ZipEntry& like, bool may_pass
   Put(header);
   part_data_ = offset_;
   deflater_.Reset();
+  own_bytes_ = false;
   open_ = true;
 }
 
@@ -126,7 +127,22 @@ void ZipWriter::Write(std::string_view bytes) {
     deflated_.clear();
     deflater_.Deflate(stretch, false, deflated_);
     Put(deflated_);
+    own_bytes_ = true;
   }
+}
+
+void ZipWriter::WriteDeflated(std::string_view deflated, std::uint32_t crc, std::uint64_t size) {
+  if (!open_) throw std::logic_error("ZipWriter::WriteDeflated outside a new part");
+  if (own_bytes_) {
+    deflated_.clear();
+    deflater_.Flush(deflated_);
+    Put(deflated_);
+    deflater_.Reset();
+    own_bytes_ = false;
+  }
+  part_.entry.crc = Crc32Combine(part_.entry.crc, crc, size);
+  part_.entry.size += size;
+  Put(deflated);
 }
 
 void ZipWriter::End() {
