@@ -32,26 +32,49 @@ void AppendTextCell(const std::string& column, std::int64_t row, const std::stri
 
 }  // namespace
 
-std::optional<std::string> SheetNumberOf(std::u16string_view text) {
+bool AppendSheetNumber(std::u16string_view text, std::string& out) {
   std::size_t i = 0;
+  const bool negative = i < text.size() && text[i] == u'-';
+  if (negative) ++i;
+  const auto digits_from = [&](std::size_t at) {
+    while (at < text.size() && text[at] >= u'0' && text[at] <= u'9') ++at;
+    return at;
+  };
+  const std::size_t whole_begin = i, whole_end = digits_from(i);
+  std::size_t fraction_begin = whole_end, fraction_end = whole_end;
+  if (whole_end < text.size() && text[whole_end] == u'.') {
+    fraction_begin = whole_end + 1;
+    fraction_end = digits_from(fraction_begin);
+  }
+  if (fraction_end != text.size() || (whole_begin == whole_end && fraction_begin == fraction_end)) return false;
+  std::size_t significant_begin = whole_begin;  // the whole part without its leading zeros
+  while (significant_begin < whole_end && text[significant_begin] == u'0') ++significant_begin;
+  std::size_t kept_end = fraction_end;  // the fraction without its trailing zeros
+  while (kept_end > fraction_begin && text[kept_end - 1] == u'0') --kept_end;
+  std::size_t digits = (whole_end - significant_begin) + (kept_end - fraction_begin);
+  if (significant_begin == whole_end) {
+    std::size_t zeros = fraction_begin;
+    while (zeros < kept_end && text[zeros] == u'0') ++zeros;
+    digits -= zeros - fraction_begin;
+  }
+  if (digits > kSheetDigits) return false;
+  if (digits == 0) {
+    out += '0';
+    return true;
+  }
+  if (negative) out += '-';
+  if (significant_begin == whole_end) out += '0';
+  for (std::size_t at = significant_begin; at < whole_end; ++at) out += static_cast<char>(text[at]);
+  if (kept_end > fraction_begin) {
+    out += '.';
+    for (std::size_t at = fraction_begin; at < kept_end; ++at) out += static_cast<char>(text[at]);
+  }
+  return true;
+}
+
+std::optional<std::string> SheetNumberOf(std::u16string_view text) {
   std::string number;
-  if (i < text.size() && text[i] == u'-') {
-    number += '-';
-    ++i;
-  }
-  std::string whole, fraction;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) whole += static_cast<char>(text[i]);
-  if (i < text.size() && text[i] == u'.') {
-    for (++i; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) fraction += static_cast<char>(text[i]);
-  }
-  if (i != text.size() || (whole.empty() && fraction.empty())) return std::nullopt;
-  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-  fraction.erase(fraction.find_last_not_of('0') + 1);
-  const std::size_t leading_zeros = whole.empty() ? std::min(fraction.find_first_not_of('0'), fraction.size()) : 0;
-  if (whole.size() + fraction.size() - leading_zeros > kSheetDigits) return std::nullopt;
-  if (whole.empty() && fraction.empty()) return std::string("0");
-  number += whole.empty() ? "0" : whole;
-  if (!fraction.empty()) number += "." + fraction;
+  if (!AppendSheetNumber(text, number)) return std::nullopt;
   return number;
 }
 
@@ -160,20 +183,24 @@ bool SheetRowWriter::AppendCells(const RecordBatch& batch, const RecordSpan& rec
   for (int field = 1; field <= calc::kFieldCount; ++field) {
     const std::string& column = columns_[static_cast<std::size_t>(field - 1)];
     const std::u16string& text = sheet.Text(field);
+    const std::size_t cell_start = out.size();
     if (text.empty()) {
       if (!style.empty()) {
         AppendCellStart(column, record.line, style, out);
         out += "/>";
       }
-    } else if (const std::optional<std::string> number = SheetNumberOf(text)) {
+    } else {
       AppendCellStart(column, record.line, style, out);
       out += "><v>";
-      out += *number;
-      out += "</v></c>";
-    } else {
-      utf8_.clear();
-      calc::EncodeUtf8(text, utf8_);
-      AppendTextCell(column, record.line, style, utf8_, out);
+      if (AppendSheetNumber(text, out)) {
+        out += "</v></c>";
+      } else {
+        // No amount: a text cell in its place.
+        out.resize(cell_start);
+        utf8_.clear();
+        calc::EncodeUtf8(text, utf8_);
+        AppendTextCell(column, record.line, style, utf8_, out);
+      }
     }
   }
   if (reported) {

@@ -25,6 +25,8 @@ namespace tables {
 // decimal ("1000.00" is "1000", "-0.50" is "-0.5"); none for a text that is no plain amount, or
 // one with more significant digits than a sheet's number keeps (15).
 std::optional<std::string> SheetNumberOf(std::u16string_view text);
+// The same appended to out; false, with out as it was, for a text that is none.
+bool AppendSheetNumber(std::u16string_view text, std::string& out);
 
 // Appends text as XML character data: "&", "<" and ">" escaped.
 void AppendXmlText(std::string_view text, std::string& out);

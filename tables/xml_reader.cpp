@@ -63,6 +63,8 @@ inline bool Same(std::string_view a, std::string_view b) {
   return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
 }
 
+constexpr std::size_t kLongestCharacter = 4;  // in UTF-8
+
 // How far a run of text is read byte by byte before the search for its end goes over to memchr.
 constexpr std::size_t kShortText = 64;
 
@@ -96,31 +98,21 @@ void XmlReader::Finish() { finished_ = true; }
 XmlReader::Token XmlReader::Next() {
   attributes_.clear();
   resolved_ = false;
-  std::size_t body = next_;  // where the token's markup or text starts
-  if (dropped_ + next_ == 0) {
-    const std::size_t held = std::min(buffer_.size(), kByteOrderMark.size());
-    if (std::string_view(buffer_).substr(0, held) == kByteOrderMark.substr(0, held)) {
-      if (held < kByteOrderMark.size() && !finished_) return NeedMore();
-      if (held == kByteOrderMark.size()) body = held;
-    }
-  }
-  if (body == buffer_.size()) {
-    if (!finished_) return NeedMore();
-    if (body > next_) {  // a mark and nothing after it
-      content_begin_ = content_end_ = body;
-      plain_text_ = true;
-      return Hand(Token::kText, body);
-    }
-    if (!open_ends_.empty()) {
-      std::string message = "the document ends with <";
-      message += xml::Quoted(OpenName());
-      message += "> still open";
-      throw TableError(AtByte(dropped_ + body), message);
-    }
-    begin_ = end_ = next_;
-    token_ = Token::kEnd;
-    return token_;
-  }
+  return dropped_ + next_ == 0 ? ReadFirst() : Read(next_);
+}
+
+// A byte-order mark goes with the first token. Apart from Next(), which costs every other token
+// no more than a jump.
+[[gnu::noinline]] XmlReader::Token XmlReader::ReadFirst() {
+  const std::size_t held = std::min(buffer_.size(), kByteOrderMark.size());
+  if (std::string_view(buffer_).substr(0, held) != kByteOrderMark.substr(0, held)) return Read(0);
+  if (held < kByteOrderMark.size()) return finished_ ? Read(0) : NeedMore();
+  return Read(held);
+}
+
+// The token whose markup or text starts at body.
+XmlReader::Token XmlReader::Read(std::size_t body) {
+  if (body == buffer_.size()) return ReadNothing(body);
   if (buffer_[body] != '<') return ReadText(body);
   if (body + 1 == buffer_.size()) return Incomplete("a tag");
   switch (buffer_[body + 1]) {
@@ -133,6 +125,25 @@ XmlReader::Token XmlReader::Next() {
     default:
       return ReadStartTag(body);
   }
+}
+
+// Where every byte held has been read: more are needed, or the document has ended.
+[[gnu::noinline]] XmlReader::Token XmlReader::ReadNothing(std::size_t body) {
+  if (!finished_) return NeedMore();
+  if (body > next_) {  // a mark and nothing after it
+    content_begin_ = content_end_ = body;
+    plain_text_ = true;
+    return Hand(Token::kText, body);
+  }
+  if (!open_ends_.empty()) {
+    std::string message = "the document ends with <";
+    message += xml::Quoted(OpenName());
+    message += "> still open";
+    throw TableError(AtByte(dropped_ + body), message);
+  }
+  begin_ = end_ = next_;
+  token_ = Token::kEnd;
+  return token_;
 }
 
 XmlReader::Token XmlReader::ReadText(std::size_t body) {
@@ -176,25 +187,30 @@ XmlReader::Token XmlReader::ReadText(std::size_t body) {
 // in many stretches is not read over and over.
 XmlReader::Token XmlReader::ReadStartTag(std::size_t body) {
   const bool waiting = scanned_ != 0;
-  if (waiting && !finished_ && buffer_.size() - next_ <= kMaxTokenBytes && !FindTagEnd(body)) return NeedMore();
+  const std::size_t held = buffer_.size() - next_;
+  if (waiting && !finished_ && held <= kMaxTokenBytes && !FindTagEnd(body)) return NeedMore();
   std::size_t end = 0;
-  if (buffer_.size() - next_ <= kMaxTokenBytes) {
+  if (held <= kMaxTokenBytes) {
     end = ParseStartTag(body);
+    if (end == 0) {
+      if (!waiting) FindTagEnd(body);
+      return Incomplete("a start tag");
+    }
   } else {
     // What lies beyond the most is not read: a fault found there, or no end, is a token too long.
+    // The few bytes after the most are held first, so that a character across it is read whole
+    // and a fault before it is found however the tag was fed.
     try {
       end = ParseStartTag(body);
     } catch (const TableError& error) {
       if (static_cast<std::uint64_t>(error.Where().byte) - dropped_ - next_ >= kMaxTokenBytes) TooLong();
       throw;
     }
+    if (end == 0 && !finished_ && held < kMaxTokenBytes + kLongestCharacter) return NeedMore();
     if (end == 0) TooLong();
   }
-  if (end == 0) {
-    if (!waiting) FindTagEnd(body);
-    return Incomplete("a start tag");
-  }
   CheckSize(end);
+  if (attributes_.size() > 1) CheckDuplicates();
   if (!self_closing_) {
     if (open_ends_.size() == kMaxDepth)
       throw TableError(AtByte(dropped_ + body),
@@ -227,8 +243,10 @@ bool XmlReader::FindTagEnd(std::size_t body) {
 }
 
 // "<" Name (S Name S? "=" S? Value)* S? ("/>" | ">"), from the bytes held: gives its end, or 0
-// where they end before it does, having found no fault before their end. Every check stops at
-// the string's terminating NUL, which no tag holds, so that running into it means "ran out".
+// where they end before it does, having found no fault before their end; an attribute written
+// twice is the caller's to find, once the tag is known to be no longer than the most. Every check
+// stops at the string's terminating NUL, which no tag holds, so that running into it means that
+// the bytes held ran out.
 std::size_t XmlReader::ParseStartTag(std::size_t body) {
   static constexpr const char* kWhere = "a start tag";
   const char* data = buffer_.data();
@@ -283,36 +301,37 @@ std::size_t XmlReader::ParseStartTag(std::size_t body) {
     attribute.value_end = at++;
     attributes_.push_back(attribute);
   }
-  if (attributes_.size() > 1) CheckDuplicates();
   return at;
 }
 
-// Pairwise for the few attributes of a usual tag, sorted for more, so that a tag of very many
-// costs no more than their sorting.
+// Pairwise for the few attributes of a usual tag (a sheet's root has about ten), sorted for more,
+// so that a tag of very many costs no more than their sorting.
 void XmlReader::CheckDuplicates() const {
   const std::size_t count = attributes_.size();
-  const auto name = [&](std::size_t i) { return Bytes(attributes_[i].name_begin, attributes_[i].name_end); };
-  std::size_t twice = count;  // the second of a name written twice
-  if (count <= 8) {
-    for (std::size_t i = 1; i < count && twice == count; ++i)
-      for (std::size_t j = 0; j < i; ++j)
-        if (Same(name(i), name(j))) twice = i;
-  } else {
-    std::vector<std::string_view> names;
-    names.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) names.push_back(name(i));
-    std::sort(names.begin(), names.end());
-    const auto repeated = std::adjacent_find(names.begin(), names.end());
-    if (repeated != names.end()) {
-      for (std::size_t i = 0, seen = 0; i < count && twice == count; ++i)
-        if (name(i) == *repeated && ++seen == 2) twice = i;
-    }
+  if (count > 16) return CheckManyForDuplicates();
+  for (std::size_t i = 1; i < count; ++i) {
+    const std::string_view name = AttributeName(i);
+    for (std::size_t j = 0; j < i; ++j)
+      if (Same(name, AttributeName(j))) WrittenTwice(i);
   }
-  if (twice == count) return;
+}
+
+void XmlReader::CheckManyForDuplicates() const {
+  std::vector<std::string_view> names;
+  names.reserve(attributes_.size());
+  for (std::size_t i = 0; i < attributes_.size(); ++i) names.push_back(AttributeName(i));
+  std::sort(names.begin(), names.end());
+  const auto repeated = std::adjacent_find(names.begin(), names.end());
+  if (repeated == names.end()) return;
+  for (std::size_t i = 0, seen = 0; i < attributes_.size(); ++i)
+    if (AttributeName(i) == *repeated && ++seen == 2) WrittenTwice(i);
+}
+
+void XmlReader::WrittenTwice(std::size_t i) const {
   std::string message = "the attribute ";
-  message += xml::Quoted(name(twice));
+  message += xml::Quoted(AttributeName(i));
   message += " is written twice in one tag";
-  throw TableError(AtByte(dropped_ + attributes_[twice].name_begin), message);
+  throw TableError(AtByte(dropped_ + attributes_[i].name_begin), message);
 }
 
 XmlReader::Token XmlReader::ReadEndTag(std::size_t body) {

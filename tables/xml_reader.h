@@ -95,6 +95,9 @@ class XmlReader {
     std::size_t resolved_begin = 0, resolved_end = 0;  // in scratch_, once resolved
   };
 
+  Token ReadFirst();
+  Token Read(std::size_t body);
+  Token ReadNothing(std::size_t body);
   Token ReadText(std::size_t body);
   Token ReadStartTag(std::size_t body);
   Token ReadEndTag(std::size_t body);
@@ -103,6 +106,8 @@ class XmlReader {
   bool FindTagEnd(std::size_t body);
   std::size_t ParseStartTag(std::size_t body);
   void CheckDuplicates() const;
+  void CheckManyForDuplicates() const;
+  [[noreturn]] void WrittenTwice(std::size_t i) const;
   void CheckDeclaration(std::size_t body, std::size_t end) const;
   std::size_t DelimitedEnd(std::size_t body, std::size_t opening, std::string_view close);
   Token NeedMore();

@@ -169,7 +169,9 @@ namespace zip {
 
 std::string PartName(std::string_view name) {
   std::u16string ignored;
-  const bool utf8 = !calc::DecodeUtf8(name, ignored).invalid;
+  // A character cut off at the end is no fault to the decoder, which expects more.
+  const calc::Decoded decoded = calc::DecodeUtf8(name, ignored);
+  const bool utf8 = !decoded.invalid && decoded.consumed == name.size();
   std::string shown = "the part ";
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
