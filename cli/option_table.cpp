@@ -46,8 +46,9 @@ constexpr Option kOptions[] = {
      "compute on N threads (default: one per processor); the rows are written in the input's order"},
     {OptionKey::kSheet, "sheet", 0, "SHEET", nullptr,
      "of a workbook (.xlsx), run the sheet of that name, or the SHEET-th from 1 (default: the "
-     "first); the result is the workbook with the results beside each row, or with -o FILE.csv "
-     "a table of text in UTF-8 with a byte-order mark"},
+     "first); the result is the workbook with the results beside each row, or, with -o FILE.csv "
+     "or an option of the result's form, a table of text, in UTF-8 with a byte-order mark unless "
+     "those options say otherwise"},
     {OptionKey::kQuiet, "quiet", 'q', "", nullptr,
      "no progress line and no closing count of rows with reports; the progress line (rows, rows "
      "per second, the share of the table's rows done, the time left) is shown only where "

@@ -25,7 +25,7 @@ class OutputSink final : public tables::ByteSink {
 tables::WorkbookChoices ChoicesOf(const Options& options) {
   tables::WorkbookChoices choices;
   if (options.sheet) choices.sheet = calc::FromUtf8(*options.sheet);
-  choices.as_text = options.output && NamesTableOfText(*options.output);
+  choices.as_text = WorkbookResultIsText(options);
   choices.text_format = FormatChoicesOf(options);
   return choices;
 }
@@ -135,8 +135,12 @@ bool NamesTableOfText(const Argument& output) {
          EndsWithInAnyCase(output.text, ".txt");
 }
 
+bool WorkbookResultIsText(const Options& options) {
+  return (options.output && NamesTableOfText(*options.output)) || options.output_encoding ||
+         options.output_format || options.line_ends || options.bom;
+}
+
 void CheckWorkbookOptions(const Options& options, bool input_is_workbook) {
-  const std::string output_option = "-" + std::string(1, OptionOf(OptionKey::kOutput).letter);
   if (!input_is_workbook) {
     if (options.output && NamesWorkbook(*options.output))
       throw UsageError(options.output->text + ": a table of text gives a table of text, not a workbook: name the "
@@ -146,15 +150,9 @@ void CheckWorkbookOptions(const Options& options, bool input_is_workbook) {
                        options.input.text + " is a table of text");
     return;
   }
-  if (options.output && NamesTableOfText(*options.output)) return;
-  const OptionKey text_only[] = {OptionKey::kOutputEncoding, OptionKey::kOutputFormat, OptionKey::kLineEnds};
-  const bool asked = options.output_encoding || options.output_format || options.line_ends || options.bom;
-  if (asked) {
-    std::string names;
-    for (const OptionKey key : text_only) names += (names.empty() ? "--" : ", --") + std::string(OptionOf(key).name);
-    throw UsageError(names + " and --bom shape a table of text, and the result of a workbook is a workbook: name a "
-                             ".csv file with " + output_option + " for a table of text");
-  }
+  if (WorkbookResultIsText(options) && options.output && NamesWorkbook(*options.output))
+    throw UsageError(options.output->text + ": the options of a table of text's form give a table of text, not a "
+                                            "workbook: name the result .csv, or leave those options out");
 }
 
 PassCounts PassWorkbook(tables::ByteSource& source, OutputFile& output, const Options& options,

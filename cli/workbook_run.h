@@ -20,8 +20,13 @@ namespace cli {
 // or .txt, in any case.
 bool NamesTableOfText(const Argument& output);
 
-// Throws UsageError for options that do not apply to a workbook's result (the form of a table
-// of text, asked for a workbook), or a workbook asked of a table of text.
+// Whether a workbook's result is a table of text: named so (NamesTableOfText), or shaped by
+// any of the options of a table of text's form.
+bool WorkbookResultIsText(const Options& options);
+
+// Throws UsageError for a result that cannot be what its name says: a workbook asked of a table
+// of text, or of a workbook with the options of a table of text's form; and a sheet chosen of a
+// table of text.
 void CheckWorkbookOptions(const Options& options, bool input_is_workbook);
 
 // Told the size of the sheet's part once the workbook is open, which the progress estimates by.

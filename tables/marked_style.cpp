@@ -71,9 +71,14 @@ MarkedStyle::MarkedStyle(std::string styles) : styles_(std::move(styles)) {
   const std::string fill = "<" + p + "fill><" + p + "patternFill patternType=\"solid\"><" + p +
                            "fgColor rgb=\"FFFDE7E9\"/><" + p + "bgColor indexed=\"64\"/></" + p + "patternFill></" + p +
                            "fill>";
+  const std::string format_prefix = Prefix(formats.start_tag);
   const auto format_of = [&](std::size_t fill_id) {
-    return "<" + Prefix(formats.start_tag) + "xf numFmtId=\"0\" fontId=\"0\" fillId=\"" + std::to_string(fill_id) +
-           "\" borderId=\"0\"" + (style_formats ? " xfId=\"0\"" : "") + " applyFill=\"1\"/>";
+    std::string format(1, '<');
+    format += format_prefix;
+    format += "xf numFmtId=\"0\" fontId=\"0\" fillId=\"";
+    format += std::to_string(fill_id);
+    format += style_formats ? "\" borderId=\"0\" xfId=\"0\" applyFill=\"1\"/>" : "\" borderId=\"0\" applyFill=\"1\"/>";
+    return format;
   };
   // A result fed back has the style already, from the run before.
   for (std::size_t f = 0; f < fills.texts.size(); ++f) {

@@ -28,5 +28,13 @@ GB18030_CASES = [
 ]
 
 
+# A workbook, which both programs give back byte for byte, as a workbook and as a table of text;
+# the batch page deflates with another library, and is held to the parts inflated.
+WORKBOOK_CASES = [
+    ("workbook", "tests/cli/tables/clients.xlsx", ["--sheet", "客户"], 1),
+    ("workbook_as_text", "tests/cli/tables/clients.xlsx", ["--sheet=2", "--line-ends=lf"], 1),
+]
+
+
 def expected_path(name):
     return "tests/cli/tables/" + name + ".expected"

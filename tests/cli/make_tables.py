@@ -2,7 +2,8 @@
 """Writes the tables of cases.py: a bookkeeper's GBK table with CRLF line ends, a spreadsheet's
 "Unicode text" (UTF-16 with its mark, tab-separated), a UTF-8 table with its mark, ragged rows
 and line breaks in cells, one without a failing text, 400 random rows with failing texts
-among them, and one separated by semicolons under a "sep=;" line (those that spreadsheet
+among them, one separated by semicolons under a "sep=;" line, and a workbook of two sheets
+written by xlsxwriter (those that spreadsheet
 programs wrote are kept as they are: tables/README.md). With --expected PROGRAM it
 also writes each case's result as PROGRAM gives it, which is then the result both programs are
 held to: run it after a change that is meant to change results, and look at the difference."""
@@ -136,6 +137,47 @@ def gb18030_every_character():
     (TABLES / "gb18030-every-character.csv").write_bytes(b"\r\n".join(rows) + b"\r\n")
 
 
+def workbook():
+    """A bookkeeper's workbook as xlsxwriter (Debian's python3-xlsxwriter) writes it: notes on the
+    first sheet; on the second a merged title, a date row, the header in bold, 18-digit ID
+    numbers and client numbers with leading zeros as text, amounts as numbers in a money format,
+    a formula with its value, a text that fails, column widths, a validation and a name."""
+    import datetime
+    import xlsxwriter  # noqa: PLC0415 (only this table needs it)
+
+    book = xlsxwriter.Workbook(str(TABLES / "clients.xlsx"))
+    book.set_properties({"created": datetime.datetime(2026, 12, 18)})
+    notes = book.add_worksheet("说明")
+    notes.write("A1", "客户资料，第二张表")
+    sheet = book.add_worksheet("客户")
+    money = book.add_format({"num_format": "#,##0.00"})
+    bold = book.add_format({"bold": True})
+    sheet.merge_range("A1:D1", "二〇一一年度 生产经营所得 客户表", bold)
+    sheet.write("A2", "制表日期：2012-03-31")
+    header = ["客户编号", "身份证号", "姓名", "1.已纳税款：", "2.应补税款：", "5.税前扣除：", "6.其它扣除：", "8.免税收入："]
+    sheet.write_row("A3", header, bold)
+    rows = [
+        ["000123", "110101199001011234", "张三", 1000, 0, None, None, None],
+        ["000124", "110101198502023456", "李四", 3500.5, 1200, 42000, 1800, 500],
+        ["000125", "11010119800303789X", "王五", 36000, 250, None, None, None],
+        ["000126", "110101197504045678", "赵六", 0, 18000, 36000, None, None],
+        ["000127", "110101197005056789", "钱七", "1200元", None, None, None, None],
+    ]
+    for r, row in enumerate(rows, start=3):
+        for c, value in enumerate(row):
+            if isinstance(value, str):
+                sheet.write_string(r, c, value)
+            elif value is not None:
+                sheet.write_number(r, c, value, money)
+    # 李四's tax still due doubled by a formula, whose value the workbook keeps.
+    sheet.write_formula("E5", "=600*2", money, 1200)
+    sheet.set_column("A:A", 10)
+    sheet.set_column("B:B", 22)
+    sheet.data_validation("D4:D8", {"validate": "decimal", "criteria": ">=", "value": 0})
+    book.define_name("客户表", "=客户!$A$3:$H$8")
+    book.close()
+
+
 def main():
     TABLES.mkdir(parents=True, exist_ok=True)
     gbk_table()
@@ -146,8 +188,9 @@ def main():
     random_table()
     sep_semicolons()
     gb18030_every_character()
+    workbook()
     if len(sys.argv) == 3 and sys.argv[1] == "--expected":
-        for name, table, options, status in cases.CASES + cases.GB18030_CASES:
+        for name, table, options, status in cases.CASES + cases.GB18030_CASES + cases.WORKBOOK_CASES:
             run = subprocess.run([sys.argv[2], *options, "--quiet", str(TOP / table)], stdout=subprocess.PIPE,
                                  check=False)
             if run.returncode != status:

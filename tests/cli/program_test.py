@@ -91,7 +91,7 @@ class SameResultsEverywhere(unittest.TestCase):
     """The results held in the repository, which the Windows program must give as well."""
 
     def test_every_case_gives_its_result_byte_for_byte(self):
-        for name, path, options, status in cases.CASES:
+        for name, path, options, status in cases.CASES + cases.WORKBOOK_CASES:
             with self.subTest(case=name):
                 done = run(*options, "--quiet", TOP / path)
                 self.assertEqual(status, done.returncode, done.stderr.decode())

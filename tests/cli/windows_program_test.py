@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The real quenlor-batch.exe under wine: the same bytes as the Linux program on the tables of
-cases.py (a GBK table among them, read through code page 936), exit statuses, the result that
+cases.py (a GBK table among them, read through code page 936, and a workbook), exit statuses, the result that
 is complete or untouched, the input refused as output, standard input, the order of the
 threads' rows, and a folder and files with Chinese names. Each run's output goes to files, never
 to a pipe that the processes wine starts beside the program would hold open.
@@ -53,7 +53,7 @@ class WindowsProgram(unittest.TestCase):
         return sorted(p.name for p in self.folder.rglob("*") if p.name.startswith(".") or p.name.endswith(".tmp"))
 
     def test_every_case_gives_the_linux_programs_bytes(self):
-        for name, path, options, status in cases.CASES:
+        for name, path, options, status in cases.CASES + cases.WORKBOOK_CASES:
             with self.subTest(case=name):
                 source = self.folder / Path(path).name
                 shutil.copyfile(TOP / path, source)
