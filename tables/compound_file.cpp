@@ -14,7 +14,7 @@ using zip::Le32;
 
 constexpr std::size_t kHeaderSize = 512;
 constexpr std::size_t kEntrySize = 128;
-constexpr std::size_t kHeaderFatSectors = 109;  // named in the header itself
+constexpr std::size_t kHeaderFatSectors = 109;     // named in the header itself
 constexpr std::uint32_t kLastSector = 0xFFFFFFFA;  // the highest that is a sector, not a mark
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
@@ -93,7 +93,8 @@ class CompoundFile {
       fat_sectors_.push_back(Le32(header_, 0x4C + 4 * i));
     std::uint32_t sector = Le32(header_, 0x44);
     for (std::uint64_t steps = 1; fat_sectors_.size() < count; ++steps) {
-      if (sector == kEndOfChain || sector == kFreeSector) throw Damaged(0x44, "its table of sectors is cut off");
+      if (sector == kEndOfChain || sector == kFreeSector)
+        throw Damaged(0x44, "its table of sectors is cut off");
       const std::string bytes = Sector(sector, 0x44);
       if (steps > sectors_) throw Damaged(0x44, "the chain of its table's sectors loops");
       const std::size_t fields = sector_size_ / 4;
@@ -107,7 +108,8 @@ class CompoundFile {
   std::uint32_t Next(std::uint32_t sector) {
     const std::size_t per_sector = sector_size_ / 4;
     const std::size_t index = sector / per_sector;
-    if (index >= fat_sectors_.size()) throw Damaged(SectorOffset(sector), "a chain leaves its table of sectors");
+    if (index >= fat_sectors_.size())
+      throw Damaged(SectorOffset(sector), "a chain leaves its table of sectors");
     if (index != cached_index_) {
       cached_ = Sector(fat_sectors_[index], 0x4C);
       cached_index_ = index;
@@ -115,11 +117,14 @@ class CompoundFile {
     return Le32(cached_, 4 * (sector % per_sector));
   }
 
-  std::uint64_t SectorOffset(std::uint32_t sector) const { return (std::uint64_t{sector} + 1) * sector_size_; }
+  std::uint64_t SectorOffset(std::uint32_t sector) const {
+    return (std::uint64_t{sector} + 1) * sector_size_;
+  }
 
   // A sector's bytes; a last one cut off is filled with zeros. named_at: the field that led here.
   std::string Sector(std::uint32_t sector, std::uint64_t named_at) {
-    if (sector > kLastSector || sector >= sectors_) throw Damaged(named_at, "a chain of sectors leaves the file");
+    if (sector > kLastSector || sector >= sectors_)
+      throw Damaged(named_at, "a chain of sectors leaves the file");
     std::string bytes;
     source_.ReadAt(SectorOffset(sector), sector_size_, bytes);
     if (bytes.empty()) throw Damaged(named_at, "a chain of sectors leaves the file");
@@ -153,7 +158,8 @@ CompoundKind KindOfCompoundFile(ByteSource& source) {
     const std::uint32_t id = pending.back();
     pending.pop_back();
     if (id == kNoEntry) continue;
-    if (id >= entries.size() || visited[id]) throw Damaged(0x30, "the tree of its directory loops or leaves it");
+    if (id >= entries.size() || visited[id])
+      throw Damaged(0x30, "the tree of its directory loops or leaves it");
     visited[id] = true;
     const Entry& entry = entries[id];
     if (entry.type == static_cast<std::uint8_t>(EntryType::kStream)) {

@@ -83,6 +83,14 @@ void SheetReader::ReadRow(RecordBatch& batch) {
   if (row <= last_row_)
     throw AtRow(row, "the row " + std::to_string(row) + " comes after the row " + std::to_string(last_row_) +
                          ": the sheet's rows are out of order");
+  // The rows a sheet leaves out, as it leaves out empty ones, are records of one empty cell, as
+  // a spreadsheet's table of text has them; they have no markup.
+  for (std::int64_t gap = last_row_ + 1; gap < row; ++gap) {
+    const auto at = static_cast<std::uint32_t>(batch.text.size());
+    batch.cells.push_back({at, at});
+    batch.records.push_back({static_cast<std::uint32_t>(batch.cells.size() - 1), 1, gap});
+    batch.markup_ends.push_back(batch.markup_ends.empty() ? 0 : batch.markup_ends.back());
+  }
   last_row_ = row;
   RecordSpan record{static_cast<std::uint32_t>(batch.cells.size()), 0, row};
   if (!xml.SelfClosing()) {

@@ -7,7 +7,8 @@
 // a formula its cached value (its text where it has none); a missing or empty cell is empty.
 // Cells are held as a CSV's cells would be, quoted where they must be with commas between them,
 // so that what reads a table reads a sheet alike; each record keeps its row's markup as it
-// stood, for the sheet to be written again.
+// stood, for the sheet to be written again. A row the sheet leaves out is a record of one empty
+// cell and no markup.
 
 #include <cstddef>
 #include <cstdint>

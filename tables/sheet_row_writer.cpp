@@ -12,7 +12,8 @@ namespace tables {
 
 namespace {
 
-constexpr int kSheetDigits = 15;
+// A number's decimal exponent stays well within a double's.
+constexpr std::size_t kSheetWholeDigits = 300;
 
 void AppendCellStart(const std::string& column, std::int64_t row, const std::string& style, std::string& out) {
   out += "<c r=\"";
@@ -51,14 +52,8 @@ bool AppendSheetNumber(std::u16string_view text, std::string& out) {
   while (significant_begin < whole_end && text[significant_begin] == u'0') ++significant_begin;
   std::size_t kept_end = fraction_end;  // the fraction without its trailing zeros
   while (kept_end > fraction_begin && text[kept_end - 1] == u'0') --kept_end;
-  std::size_t digits = (whole_end - significant_begin) + (kept_end - fraction_begin);
-  if (significant_begin == whole_end) {
-    std::size_t zeros = fraction_begin;
-    while (zeros < kept_end && text[zeros] == u'0') ++zeros;
-    digits -= zeros - fraction_begin;
-  }
-  if (digits > kSheetDigits) return false;
-  if (digits == 0) {
+  if (whole_end - significant_begin > kSheetWholeDigits) return false;
+  if (significant_begin == whole_end && kept_end == fraction_begin) {
     out += '0';
     return true;
   }
@@ -226,6 +221,7 @@ void SheetRowWriter::Rows(const RecordBatch& batch, std::size_t first, PieceOutp
   try {
     for (std::size_t i = 0; i < batch.records.size(); ++i) {
       const RecordSpan& record = batch.records[i];
+      if (batch.Markup(i).empty()) continue;  // a row the sheet leaves out, which stays out
       if (i + 1 < first) {
         rows += batch.Markup(i);
       } else if (i + 1 == first) {

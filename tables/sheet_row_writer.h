@@ -21,9 +21,10 @@
 
 namespace tables {
 
-// The number a sheet stores for a field's text, the shortest that reads back as the same
-// decimal ("1000.00" is "1000", "-0.50" is "-0.5"); none for a text that is no plain amount, or
-// one with more significant digits than a sheet's number keeps (15).
+// The number a sheet stores for a field's text, the same decimal without the zeros that do not
+// change it ("1000.00" is "1000", "-0.50" is "-0.5"); none for a text that is no plain amount,
+// or one too large for a sheet's number. The number keeps the digits of the text, which a
+// reader takes to the nearest double, as the window took the text to compute with.
 std::optional<std::string> SheetNumberOf(std::u16string_view text);
 // The same appended to out; false, with out as it was, for a text that is none.
 bool AppendSheetNumber(std::u16string_view text, std::string& out);

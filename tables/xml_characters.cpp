@@ -76,7 +76,8 @@ Reference ReadReference(std::string_view text) {
     // Held below 2^32: anything past U+10FFFF is no character, whatever its digits.
     std::uint32_t value = 0;
     for (int digit = 0; at < text.size() && (digit = DigitValue(text[at], hexadecimal)) >= 0; ++at)
-      value = std::min<std::uint32_t>(value * (hexadecimal ? 16 : 10) + static_cast<std::uint32_t>(digit), 0x110000);
+      value = std::min<std::uint32_t>(value * (hexadecimal ? 16 : 10) + static_cast<std::uint32_t>(digit),
+                                      0x110000);
     if (at == digits || at == text.size() || text[at] != ';') {
       reference.fault = Reference::Fault::kMalformed;
       return reference;
@@ -92,16 +93,16 @@ Reference ReadReference(std::string_view text) {
     return reference;
   }
   reference.size = at + 1;
-  static constexpr struct {
-    std::string_view name;
-    char c;
-  } kPredefined[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
   const std::string_view name = text.substr(1, at - 1);
-  for (const auto& entity : kPredefined) {
-    if (entity.name == name) {
-      reference.code_point = static_cast<unsigned char>(entity.c);
-      return reference;
-    }
+  const char c = name == "lt"     ? '<'
+                 : name == "gt"   ? '>'
+                 : name == "amp"  ? '&'
+                 : name == "quot" ? '"'
+                 : name == "apos" ? '\''
+                                  : 0;
+  if (c != 0) {
+    reference.code_point = static_cast<unsigned char>(c);
+    return reference;
   }
   reference.fault = Reference::Fault::kUndeclared;
   return reference;
@@ -211,9 +212,9 @@ void CheckReferences(std::string_view bytes, std::uint64_t offset) {
                                     " is none of the five XML predefines, and a part declares none");
       case Reference::Fault::kNoCharacter: {
         std::string message = "the character reference " + Quoted(bytes.substr(at, reference.size));
-        message += reference.code_point > 0x10FFFF ? " is to no character"
-                                                   : " is to U+" + Hex(reference.code_point, 4) +
-                                                         ", which XML text cannot hold";
+        message += reference.code_point > 0x10FFFF
+                       ? " is to no character"
+                       : " is to U+" + Hex(reference.code_point, 4) + ", which XML text cannot hold";
         throw TableError(place, message);
       }
     }

@@ -41,9 +41,9 @@ constexpr std::array<unsigned char, 256> kByteClasses = [] {
     const bool text = (c >= 0x20 && c < 0x7F && c != '&' && c != '<') || c == '\t' || c == '\n';
     const bool value = text && c >= 0x20 && c != '"' && c != '\'';
     const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    table[c] = static_cast<unsigned char>((start ? kNameStart : 0) | (rest ? kNameRest : 0) | (space ? kSpace : 0) |
-                                          (text ? kPlainInText : 0) | (value ? kPlainInValue : 0) |
-                                          (c >= 0x80 ? kMultibyte : 0));
+    table[c] = static_cast<unsigned char>((start ? kNameStart : 0) | (rest ? kNameRest : 0) |
+                                          (space ? kSpace : 0) | (text ? kPlainInText : 0) |
+                                          (value ? kPlainInValue : 0) | (c >= 0x80 ? kMultibyte : 0));
   }
   return table;
 }();
@@ -76,6 +76,14 @@ bool DeclaresNamespace(std::string_view name) {
 std::string_view LocalPart(std::string_view name) {
   const std::size_t colon = name.rfind(':');
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// LocalPart(name) == local, without the search for the colon: the ends compared first.
+bool HasLocalName(std::string_view name, std::string_view local) {
+  if (name.size() < local.size()) return false;
+  const std::size_t prefix = name.size() - local.size();
+  if (prefix != 0 && name[prefix - 1] != ':') return false;
+  return Same(name.substr(prefix), local) && local.find(':') == std::string_view::npos;
 }
 
 bool IsUtf8Name(std::string_view encoding) {
@@ -188,9 +196,9 @@ XmlReader::Token XmlReader::ReadText(std::size_t body) {
 XmlReader::Token XmlReader::ReadStartTag(std::size_t body) {
   const bool waiting = scanned_ != 0;
   const std::size_t held = buffer_.size() - next_;
-  if (waiting && !finished_ && held <= kMaxTokenBytes && !FindTagEnd(body)) return NeedMore();
+  if (waiting && !finished_ && held <= most_ && !FindTagEnd(body)) return NeedMore();
   std::size_t end = 0;
-  if (held <= kMaxTokenBytes) {
+  if (held <= most_) {
     end = ParseStartTag(body);
     if (end == 0) {
       if (!waiting) FindTagEnd(body);
@@ -203,10 +211,10 @@ XmlReader::Token XmlReader::ReadStartTag(std::size_t body) {
     try {
       end = ParseStartTag(body);
     } catch (const TableError& error) {
-      if (static_cast<std::uint64_t>(error.Where().byte) - dropped_ - next_ >= kMaxTokenBytes) TooLong();
+      if (static_cast<std::uint64_t>(error.Where().byte) - dropped_ - next_ >= 2 * most_) TooLong();
       throw;
     }
-    if (end == 0 && !finished_ && held < kMaxTokenBytes + kLongestCharacter) return NeedMore();
+    if (end == 0 && !finished_ && held < most_ + kLongestCharacter) return NeedMore();
     if (end == 0) TooLong();
   }
   CheckSize(end);
@@ -284,7 +292,8 @@ std::size_t XmlReader::ParseStartTag(std::size_t body) {
     if (data[at] != quote) {
       // A '<' before the closing quote is a fault found at once, even with the quote not held.
       const void* close = std::memchr(data + at, quote, size - at);
-      const std::size_t close_at = close ? static_cast<std::size_t>(static_cast<const char*>(close) - data) : size;
+      const std::size_t close_at =
+          close ? static_cast<std::size_t>(static_cast<const char*>(close) - data) : size;
       const void* less_than = std::memchr(data + at, '<', close_at - at);
       if (less_than != nullptr) {
         const std::size_t less_at = static_cast<std::size_t>(static_cast<const char*>(less_than) - data);
@@ -340,7 +349,8 @@ XmlReader::Token XmlReader::ReadEndTag(std::size_t body) {
   if (!open_ends_.empty()) {
     const std::string_view open = OpenName();
     const std::size_t close = body + 2 + open.size();
-    if (close < buffer_.size() && buffer_[close] == '>' && SameBytes(buffer_.data() + body + 2, open.data(), open.size())) {
+    if (close < buffer_.size() && buffer_[close] == '>' &&
+        SameBytes(buffer_.data() + body + 2, open.data(), open.size())) {
       CheckSize(close + 1);
       name_begin_ = body + 2;
       name_end_ = close;
@@ -501,8 +511,10 @@ XmlReader::Token XmlReader::Hand(Token token, std::size_t end) {
 
 // A token longer than the most is refused at its start, whether it is whole or not yet.
 void XmlReader::TooLong() const {
-  throw TableError(AtByte(dropped_ + next_), "the tag or text that starts here is longer than " +
-                                                 std::to_string(kMaxTokenBytes / (1024 * 1024)) + " MiB");
+  constexpr std::size_t kMiB = 1024 * 1024;
+  std::string message = "the tag or text that starts here is longer than ";
+  message += most_ % kMiB == 0 ? std::to_string(most_ / kMiB) + " MiB" : std::to_string(most_) + " bytes";
+  throw TableError(AtByte(dropped_ + next_), message);
 }
 
 // Where the name that starts at `at` ends; `at` where none starts there. A name is ended by
@@ -586,7 +598,7 @@ bool XmlReader::SelfClosing() const { return token_ == Token::kStartElement && s
 std::optional<std::string_view> XmlReader::Attribute(std::string_view local_name) {
   for (std::size_t i = 0; i < attributes_.size(); ++i) {
     const std::string_view name = AttributeName(i);
-    if (LocalPart(name) == local_name && !DeclaresNamespace(name)) return AttributeValue(i);
+    if (HasLocalName(name, local_name) && !DeclaresNamespace(name)) return AttributeValue(i);
   }
   return std::nullopt;
 }

@@ -19,7 +19,9 @@
 // excludes; '<' in an attribute's value; an attribute written twice in one tag; a tag that is
 // not well formed, an end tag that does not close the element open, an element left open at the
 // end. What follows the root element (another element, text) is read as it comes: it is bounded
-// as any token is, and the caller who wants the root alone stops when Depth() falls to zero.
+// as any token is, and the caller who wants the root alone stops when Depth() falls to zero. Not
+// checked, since nothing read depends on them: "--" inside a comment, "]]>" in text, and which
+// characters beyond ASCII a name may hold (any is taken).
 
 #include <cstddef>
 #include <cstdint>
@@ -32,9 +34,9 @@ namespace tables {
 
 class XmlReader {
  public:
-  // No tag, comment, CDATA section or run of text may be longer, since the whole of one is held:
-  // a part that has one is hostile or broken. A workbook's longest are a cell's text (32,767
-  // characters) and a root tag with its namespaces.
+  // The most bytes a tag, comment, CDATA section or run of text may have, since the whole of one
+  // is held: a part that has a longer one is hostile or broken. A workbook's longest are a cell's text
+  // (32,767 characters) and a root tag with its namespaces.
   static constexpr std::size_t kMaxTokenBytes = 64 * 1024 * 1024;
   // Nor may elements nest deeper; a sheet's deepest, rich text in a cell, is seven.
   static constexpr std::size_t kMaxDepth = 256;
@@ -44,9 +46,12 @@ class XmlReader {
     kEndElement,    // "</row>"
     kText,          // character data; a CDATA section is a token of its own
     kOther,         // the XML declaration, a processing instruction, a comment
-    kNeedMore,      // the bytes fed end inside a token: feed more, or Finish
+    kNeedMore,      // the bytes fed end inside a token (text too): feed more, or Finish
     kEnd,           // after Finish, every token given
   };
+
+  // A smaller most than kMaxTokenBytes lets a test reach it with a short document.
+  explicit XmlReader(std::size_t most_token_bytes = kMaxTokenBytes) : most_(most_token_bytes) {}
 
   // The next bytes of the document; not after Finish. The bytes of the tokens given so far are
   // dropped, so that what is held is an unfinished token and what is not read yet.
@@ -55,11 +60,11 @@ class XmlReader {
   // Throws TableError (the place: the byte offset in the document of the byte at fault, or of
   // the token's start, or of the document's end for an element left open) for a document that
   // is not well formed as far as it is read (see above); for a tag, comment or CDATA section
-  // that the end cuts off; for a token beyond kMaxTokenBytes, or elements beyond kMaxDepth.
+  // that the end cuts off; for a token beyond the most, or elements beyond kMaxDepth.
   Token Next();
 
   // Of the last token; the views stay valid until the next Next() or Feed().
-  std::string_view Raw() const;  // its bytes as they stood
+  std::string_view Raw() const;  // its bytes as they stood; none for kNeedMore and kEnd
   std::uint64_t Offset() const;  // of its first byte in the document
   // Of a start or end element: its name as written ("x:c"), and without a namespace prefix
   // ("c").
@@ -89,9 +94,9 @@ class XmlReader {
 
  private:
   struct AttributeSpan {
-    std::size_t name_begin = 0, name_end = 0;    // in buffer_
-    std::size_t value_begin = 0, value_end = 0;  // between the quotes
-    bool plain = true;                           // its value is its bytes: nothing to resolve
+    std::size_t name_begin = 0, name_end = 0;          // in buffer_
+    std::size_t value_begin = 0, value_end = 0;        // between the quotes
+    bool plain = true;                                 // its value is its bytes: nothing to resolve
     std::size_t resolved_begin = 0, resolved_end = 0;  // in scratch_, once resolved
   };
 
@@ -114,7 +119,7 @@ class XmlReader {
   Token Incomplete(const char* what);
   Token Hand(Token token, std::size_t end);
   void CheckSize(std::size_t end) const {
-    if (end - next_ > kMaxTokenBytes) TooLong();
+    if (end - next_ > most_) TooLong();
   }
   [[noreturn]] void TooLong() const;
   std::size_t NameEnd(std::size_t at, std::size_t end, bool open_ended = false) const;
@@ -126,6 +131,7 @@ class XmlReader {
   std::string_view OpenName() const;
   void ResolveAttributes();
 
+  std::size_t most_;  // bytes of a token
   std::string buffer_;
   std::size_t next_ = 0;       // where the next token starts in buffer_
   std::uint64_t dropped_ = 0;  // the document's bytes before buffer_
@@ -136,8 +142,8 @@ class XmlReader {
   char quote_ = 0;
 
   Token token_ = Token::kNeedMore;
-  std::size_t begin_ = 0, end_ = 0;                // the last token in buffer_
-  std::size_t name_begin_ = 0, name_end_ = 0;      // of an element
+  std::size_t begin_ = 0, end_ = 0;                  // the last token in buffer_
+  std::size_t name_begin_ = 0, name_end_ = 0;        // of an element
   std::size_t content_begin_ = 0, content_end_ = 0;  // of text
   bool self_closing_ = false;
   bool cdata_ = false;

@@ -159,8 +159,8 @@ TableError DamagedDirectory(std::uint64_t at) {
 char FoldedAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameZipName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldedAscii(x) == FoldedAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return FoldedAscii(x) == FoldedAscii(y); });
 }
 
 }  // namespace
@@ -211,7 +211,8 @@ ZipArchive::ZipArchive(ByteSource& source) : source_(source) {
   const DirectoryEnd end = FindDirectoryEnd(source, file_size);
   Stretches directory(source, end.offset, end.offset + end.size);
   // A damaged end may claim millions of records: no more room is taken before they are read.
-  entries_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>({end.records, end.size / zip::kCentralSize, 4096})));
+  entries_.reserve(
+      static_cast<std::size_t>(std::min<std::uint64_t>({end.records, end.size / zip::kCentralSize, 4096})));
   while (directory.Offset() < end.offset + end.size) {
     const std::uint64_t record_at = directory.Offset();
     const std::string_view record = directory.Next(zip::kCentralSize);
@@ -236,7 +237,8 @@ ZipArchive::ZipArchive(ByteSource& source) : source_(source) {
     if (!TakeZip64Fields(variable.substr(name_length, extra_length), entry.size == zip::kMarker32,
                          entry.compressed_size == zip::kMarker32, entry.local_header == zip::kMarker32,
                          entry)) {
-      throw ErrorAt(record_at, "the directory record of " + PartName(entry.name) + " lacks the zip64 sizes it marks");
+      throw ErrorAt(record_at,
+                    "the directory record of " + PartName(entry.name) + " lacks the zip64 sizes it marks");
     }
     if (entry.local_header > file_size || entry.compressed_size > file_size - entry.local_header ||
         file_size - entry.local_header - entry.compressed_size < zip::kLocalSize) {
@@ -245,7 +247,8 @@ ZipArchive::ZipArchive(ByteSource& source) : source_(source) {
     entries_.push_back(std::move(entry));
   }
   // Writers that know no zip64 write the number of more than 65,535 records cut to 16 bits.
-  const bool counted = entries_.size() == end.records || (!end.zip64 && (entries_.size() & 0xFFFF) == end.records);
+  const bool counted =
+      entries_.size() == end.records || (!end.zip64 && (entries_.size() & 0xFFFF) == end.records);
   if (!counted) {
     throw ErrorAt(end.at, "the archive's central directory holds " + std::to_string(entries_.size()) +
                               " records where its end states " + std::to_string(end.records));

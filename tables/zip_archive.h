@@ -19,7 +19,7 @@
 namespace tables {
 
 struct ZipEntry {
-  std::string name;  // as the directory has it, UTF-8
+  std::string name;          // as the directory has it, UTF-8
   std::uint16_t method = 0;  // 0 stored, 8 deflated; any other is refused when read
   std::uint16_t flags = 0;
   std::uint16_t modified_time = 0, modified_date = 0;  // MS-DOS
@@ -119,7 +119,7 @@ class ZipWriter {
 
  private:
   struct Written {
-    ZipEntry entry;         // local_header: where it stands in this archive
+    ZipEntry entry;            // local_header: where it stands in this archive
     bool zip64_local = false;  // its local header has a zip64 extra field
   };
 

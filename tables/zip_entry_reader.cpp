@@ -22,8 +22,8 @@ ZipEntryReader::ZipEntryReader(const ZipArchive& archive, const ZipEntry& entry,
          ", which is not read: only stored and deflated parts are");
   }
   if (entry_.method == 0 && entry_.compressed_size != entry_.size) {
-    Fail("is stored, yet its directory states " + std::to_string(entry_.compressed_size) + " bytes stored for " +
-         std::to_string(entry_.size));
+    Fail("is stored, yet its directory states " + std::to_string(entry_.compressed_size) +
+         " bytes stored for " + std::to_string(entry_.size));
   }
   data_offset_ = archive.DataOffset(entry_);
   if (entry_.method == 8) inflater_.Reset();
@@ -62,7 +62,8 @@ void ZipEntryReader::ReadStored(std::size_t room, std::string& out) {
 
 void ZipEntryReader::Inflate(std::size_t room, std::string& out) {
   if (input_at_ == input_.size() && read_ < entry_.compressed_size) {
-    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kStretch, entry_.compressed_size - read_));
+    const std::size_t size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kStretch, entry_.compressed_size - read_));
     input_.clear();
     input_at_ = 0;
     source_.ReadAt(data_offset_ + read_, size, input_);
@@ -70,7 +71,8 @@ void ZipEntryReader::Inflate(std::size_t room, std::string& out) {
     read_ += size;
   }
   // One byte beyond what the directory leaves shows a part that inflates to more.
-  const std::size_t allowed = static_cast<std::size_t>(std::min<std::uint64_t>(room, entry_.size - given_ + 1));
+  const std::size_t allowed =
+      static_cast<std::size_t>(std::min<std::uint64_t>(room, entry_.size - given_ + 1));
   const std::size_t start = out.size();
   Inflater::Step step;
   try {
@@ -99,20 +101,22 @@ void ZipEntryReader::Count(std::string_view bytes) {
 
 void ZipEntryReader::CheckEnd() const {
   if (crc_ != entry_.crc) {
-    Fail("is damaged: its CRC-32 is 0x" + Hex(crc_, 8) + " where its directory states 0x" + Hex(entry_.crc, 8));
+    Fail("is damaged: its CRC-32 is 0x" + Hex(crc_, 8) + " where its directory states 0x" +
+         Hex(entry_.crc, 8));
   }
 }
 
 void ZipEntryReader::Fail(const std::string& what) const {
-  throw zip::ErrorAt(data_offset_ != 0 ? data_offset_ : entry_.local_header, zip::PartName(entry_.name) + " " + what);
+  throw zip::ErrorAt(data_offset_ != 0 ? data_offset_ : entry_.local_header,
+                     zip::PartName(entry_.name) + " " + what);
 }
 
 std::string ReadWholeEntry(const ZipArchive& archive, const ZipEntry& entry, Inflater& inflater,
                            std::uint64_t limit) {
   if (entry.size > limit) {
-    throw zip::ErrorAt(entry.local_header, zip::PartName(entry.name) + " holds " + std::to_string(entry.size) +
-                                               " bytes, more than the " + std::to_string(limit) +
-                                               " that are read into memory");
+    throw zip::ErrorAt(entry.local_header, zip::PartName(entry.name) + " holds " +
+                                               std::to_string(entry.size) + " bytes, more than the " +
+                                               std::to_string(limit) + " that are read into memory");
   }
   ZipEntryReader reader(archive, entry, inflater);
   // Room for all of it up to a point: a damaged directory's size is no reason to take memory.

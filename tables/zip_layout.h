@@ -43,7 +43,7 @@ constexpr std::uint16_t kFlagUtf8 = 1 << 11;
 constexpr std::uint16_t kVersionDeflate = 20;
 constexpr std::uint16_t kVersionZip64 = 45;
 
-// The bytes from stretch's start, which holds them.
+// Fields of a record at an offset in bytes that hold them.
 inline std::uint16_t Le16(std::string_view bytes, std::size_t at) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
                                     static_cast<unsigned char>(bytes[at + 1]) << 8);
@@ -71,7 +71,7 @@ inline void PutLe64(std::string& out, std::uint64_t value) {
 // A part's local header, read where its directory record points.
 struct LocalHeader {
   std::uint16_t flags = 0;
-  bool zip64 = false;            // it has a zip64 extra field: a descriptor's sizes are 8 bytes
+  bool zip64 = false;             // it has a zip64 extra field: a descriptor's sizes are 8 bytes
   std::uint64_t data_offset = 0;  // after its name and extra field
 };
 

@@ -49,7 +49,8 @@ std::size_t DescriptorLength(ByteSource& source, std::uint64_t at, const ZipEntr
       }
     }
   }
-  throw zip::ErrorAt(at, zip::PartName(entry.name) + " has no data descriptor that matches its directory record");
+  throw zip::ErrorAt(at,
+                     zip::PartName(entry.name) + " has no data descriptor that matches its directory record");
 }
 
 }  // namespace
@@ -152,7 +153,8 @@ void ZipWriter::End() {
   Put(deflated_);
   ZipEntry& entry = part_.entry;
   entry.compressed_size = offset_ - part_data_;
-  const bool wide = part_.zip64_local || entry.size >= zip::kMarker32 || entry.compressed_size >= zip::kMarker32;
+  const bool wide =
+      part_.zip64_local || entry.size >= zip::kMarker32 || entry.compressed_size >= zip::kMarker32;
   std::string descriptor;
   PutLe32(descriptor, zip::kDescriptorSignature);
   PutLe32(descriptor, entry.crc);
@@ -175,13 +177,15 @@ void ZipWriter::Finish(const std::vector<std::string>& order) {
   std::vector<std::size_t> by_name(written_.size());
   for (std::size_t i = 0; i < by_name.size(); ++i) by_name[i] = i;
   auto name_of = [&](std::size_t i) -> const std::string& { return written_[i].entry.name; };
-  std::stable_sort(by_name.begin(), by_name.end(), [&](std::size_t a, std::size_t b) { return name_of(a) < name_of(b); });
+  std::stable_sort(by_name.begin(), by_name.end(),
+                   [&](std::size_t a, std::size_t b) { return name_of(a) < name_of(b); });
   std::vector<bool> placed(written_.size(), false);
   std::vector<std::size_t> sequence;
   sequence.reserve(written_.size());
   for (const std::string& name : order) {
-    auto first = std::lower_bound(by_name.begin(), by_name.end(), name,
-                                  [&](std::size_t i, const std::string& sought) { return name_of(i) < sought; });
+    auto first =
+        std::lower_bound(by_name.begin(), by_name.end(), name,
+                         [&](std::size_t i, const std::string& sought) { return name_of(i) < sought; });
     for (; first != by_name.end() && name_of(*first) == name; ++first) {
       if (placed[*first]) continue;
       placed[*first] = true;
@@ -200,7 +204,8 @@ void ZipWriter::Finish(const std::vector<std::string>& order) {
     const bool wide_size = entry.size >= zip::kMarker32;
     const bool wide_compressed = entry.compressed_size >= zip::kMarker32;
     const bool wide_offset = entry.local_header >= zip::kMarker32;
-    const std::uint16_t extra_length = static_cast<std::uint16_t>(8 * (wide_size + wide_compressed + wide_offset));
+    const std::uint16_t extra_length =
+        static_cast<std::uint16_t>(8 * (wide_size + wide_compressed + wide_offset));
     const bool zip64 = written_[i].zip64_local || extra_length > 0;
     const std::uint16_t version = zip64 ? zip::kVersionZip64 : zip::kVersionDeflate;
     record.clear();

@@ -112,12 +112,14 @@ const std::string kClients =
     "<row r=\"7\" spans=\"1:5\"><c r=\"E7\" s=\"1\"/></row>"
     "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"A1:D1\"/></mergeCells></worksheet>";
 
-// The same rows as a table of text, each cell the text it enters, as a reader of the XML sees it.
+// The same rows as a table of text, each cell the text it enters, as a reader of the XML sees it;
+// the row the sheet leaves out an empty line.
 const std::string kClientsAsText =
     "\xEF\xBB\xBF"
     "客户报表\r\n"
     "客户,1.已纳税款,应补税款,备注 ,\r\n"
     "A&1,36000,9000\r\n"
+    "\r\n"
     "张三,TRUE,1E-3,,\r\n"
     "x,#DIV/0!,=B6*2\r\n"
     ",,,,\r\n";
@@ -221,7 +223,7 @@ TEST(WorkbookPass, TheResultCellsStandAfterTheLastUsedColumnAsTheTextResultHasTh
   ASSERT_EQ(Cells(run.bytes, 2, 5).size(), 10u);
   EXPECT_EQ(Cells(run.bytes, 2, 5), TextCells(text, 2, 5));
   // Amounts are numbers, as short as they read back the same; texts stay texts.
-  for (const auto& [row, line] : std::vector<std::pair<int, std::size_t>>{{3, 3}, {5, 4}, {6, 5}}) {
+  for (const auto& [row, line] : std::vector<std::pair<int, std::size_t>>{{3, 3}, {5, 5}, {6, 6}}) {
     const std::vector<std::u16string> written = TextCells(text, line, 5);
     std::vector<std::u16string> expected;
     for (const std::u16string& cell : written) {
@@ -330,13 +332,14 @@ TEST(WorkbookPass, AFaultySheetIsRefusedWithItsPlace) {
   }
 }
 
-TEST(SheetNumber, IsTheShortestNumberOfAPlainAmount) {
+TEST(SheetNumber, IsThePlainAmountWithoutTheZerosThatDoNotChangeIt) {
   const std::vector<std::pair<std::u16string, std::optional<std::string>>> cases = {
       {u"1000.00", "1000"},     {u"12222.21", "12222.21"}, {u"-0.50", "-0.5"}, {u"0.00", "0"},
       {u"-0.00", "0"},          {u"007", "7"},             {u".5", "0.5"},     {u"1000.", "1000"},
       {u"1200元", std::nullopt}, {u"1,000.00", std::nullopt}, {u"", std::nullopt}, {u"-", std::nullopt},
-      {u"1E3", std::nullopt},   {u"123456789012345.6", std::nullopt}, {u"12345678901234.56", std::nullopt},
-      {u"1234567890123.45", "1234567890123.45"}, {u"0.000000000000001", "0.000000000000001"},
+      {u"1E3", std::nullopt},   {u"76.95999999999999", "76.95999999999999"},
+      {u"317.070000000000000007", "317.070000000000000007"}, {u"0.000000000000001", "0.000000000000001"},
+      {u"1" + std::u16string(299, u'0'), "1" + std::string(299, '0')}, {u"1" + std::u16string(300, u'0'), std::nullopt},
   };
   for (const auto& [text, number] : cases) EXPECT_EQ(tables::SheetNumberOf(text), number) << calc::ToUtf8(text);
 }
