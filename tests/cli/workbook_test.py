@@ -344,6 +344,38 @@ class Refused(unittest.TestCase):
         self.assertTrue(all(len(messages) == 1 for messages in said.values()), said)
 
 
+
+class ResultsAsTheirNamesSay(unittest.TestCase):
+    """A workbook's result is never written to a terminal; one asked of a table of text, or
+    shaped as a table of text, and a sheet chosen of a table of text, are refused."""
+
+    def test_a_workbook_is_not_written_to_a_terminal(self):
+        import pty
+        leader, follower = pty.openpty()
+        try:
+            done = subprocess.run([PROGRAM, TOP / "tests/cli/tables/clients.xlsx"], stdout=follower,
+                                  stderr=subprocess.PIPE, env=ENVIRONMENT, timeout=60, check=False)
+        finally:
+            os.close(follower)
+            os.close(leader)
+        self.assertEqual(2, done.returncode)
+        self.assertIn(b"not written to a terminal: name it with -o", done.stderr)
+
+    def test_what_cannot_be_what_its_name_says_is_refused(self):
+        out = FOLDER / "named" / "out.xlsx"
+        out.parent.mkdir(parents=True, exist_ok=True)
+        cases = [
+            ([TOP / "docs/clients.csv", "-o", out], b"a table of text gives a table of text, not a workbook"),
+            ([TOP / "docs/clients.csv", "--sheet", "1"], b"chooses a sheet of a workbook"),
+            ([TOP / "tests/cli/tables/clients.xlsx", "--line-ends=lf", "-o", out], b"give a table of text, not a workbook"),
+        ]
+        for arguments, said in cases:
+            with self.subTest(arguments=arguments):
+                done = run(*arguments)
+                self.assertEqual(2, done.returncode, done.stderr)
+                self.assertIn(said, done.stderr)
+                self.assertFalse(out.exists())
+
 if __name__ == "__main__":
     PROGRAM = str(Path(sys.argv.pop(1)).resolve())
     unittest.main(verbosity=2)
