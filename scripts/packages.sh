@@ -13,8 +13,9 @@ bench_packages=(libbenchmark-dev libx11-dev)
 x_tools=(xvfb xauth openbox xdotool wmctrl xclip x11-utils x11-xserver-utils)
 fuzz_packages=(clang libclang-rt-14-dev python3)
 package_tools=(dpkg-dev file lintian appstream desktop-file-utils man-db)
-platform_packages=(googletest qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64 wine
-  wine64)
+# zlib for mingw-w64: the Windows tree runs the zip container's tests too.
+platform_packages=(googletest qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64
+  libz-mingw-w64-dev wine wine64)
 # The native Windows program: its cross compiler and zlib's static library for it, wine, the
 # installer's builder, a virtual X server with its window manager and tools, and the Chinese face
 # that stands in for its fonts.

@@ -44,9 +44,11 @@ bool IsXmlChar(std::uint32_t c) {
          (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// The predefined entities' names are ASCII: a name that runs into another byte is taken for no
+// reference, and the byte is checked as text.
 bool IsReferenceNameByte(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
-         c == '-' || c == '.' || c >= 0x80;
+         c == '-' || c == '.';
 }
 
 int DigitValue(char c, bool hexadecimal) {
@@ -58,16 +60,19 @@ int DigitValue(char c, bool hexadecimal) {
 }
 
 struct Reference {
-  enum class Fault { kNone, kMalformed, kUndeclared, kNoCharacter };
+  enum class Fault { kNone, kMalformed, kUndeclared, kNoCharacter, kCut };
   Fault fault = Fault::kNone;
   std::uint32_t code_point = 0;
   std::size_t size = 0;  // from the '&' to the ';'
 };
 
-// The reference at text[0], a '&'. Read forward only as far as it can run, so that text of many
-// '&' and no ';' costs no more than its length.
+// The reference at text[0], a '&'. Read forward only as far as it can run and kDecidingBytes at
+// most, so that text of many '&' and no ';' costs no more than its length; kCut where the text
+// ends first.
 Reference ReadReference(std::string_view text) {
   Reference reference;
+  const bool whole = text.size() >= kDecidingBytes;
+  text = text.substr(0, kDecidingBytes);
   std::size_t at = 1;
   if (at < text.size() && text[at] == '#') {
     const bool hexadecimal = ++at < text.size() && text[at] == 'x';
@@ -78,6 +83,10 @@ Reference ReadReference(std::string_view text) {
     for (int digit = 0; at < text.size() && (digit = DigitValue(text[at], hexadecimal)) >= 0; ++at)
       value = std::min<std::uint32_t>(value * (hexadecimal ? 16 : 10) + static_cast<std::uint32_t>(digit),
                                       0x110000);
+    if (at == text.size() && !whole) {
+      reference.fault = Reference::Fault::kCut;
+      return reference;
+    }
     if (at == digits || at == text.size() || text[at] != ';') {
       reference.fault = Reference::Fault::kMalformed;
       return reference;
@@ -88,6 +97,10 @@ Reference ReadReference(std::string_view text) {
     return reference;
   }
   while (at < text.size() && IsReferenceNameByte(static_cast<unsigned char>(text[at]))) ++at;
+  if (at == text.size() && !whole) {
+    reference.fault = Reference::Fault::kCut;
+    return reference;
+  }
   if (at == 1 || at == text.size() || text[at] != ';') {
     reference.fault = Reference::Fault::kMalformed;
     return reference;
@@ -106,6 +119,23 @@ Reference ReadReference(std::string_view text) {
   }
   reference.fault = Reference::Fault::kUndeclared;
   return reference;
+}
+
+[[noreturn]] void NoReference(std::string_view text, const Reference& reference, std::uint64_t at) {
+  switch (reference.fault) {
+    case Reference::Fault::kUndeclared:
+      throw TableError(AtByte(at), "the entity " + Quoted(text.substr(0, reference.size)) +
+                                       " is none of the five XML predefines, and a part declares none");
+    case Reference::Fault::kNoCharacter: {
+      std::string message = "the character reference " + Quoted(text.substr(0, reference.size));
+      message += reference.code_point > 0x10FFFF
+                     ? " is to no character"
+                     : " is to U+" + Hex(reference.code_point, 4) + ", which XML text cannot hold";
+      throw TableError(AtByte(at), message);
+    }
+    default:
+      throw TableError(AtByte(at), "this '&' starts no reference: an ampersand in XML text is written &amp;");
+  }
 }
 
 void AppendUtf8(std::uint32_t c, std::string& out) {
@@ -127,6 +157,13 @@ void AppendUtf8(std::uint32_t c, std::string& out) {
 }
 
 }  // namespace
+
+std::size_t SequenceLength(unsigned char lead) {
+  return lead >= 0xC2 && lead <= 0xDF   ? 2
+         : lead >= 0xE0 && lead <= 0xEF ? 3
+         : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                        : 1;
+}
 
 std::size_t CheckMultibyte(std::string_view bytes, std::uint64_t offset) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
@@ -160,10 +197,11 @@ std::size_t CheckMultibyte(std::string_view bytes, std::uint64_t offset) {
   return size;
 }
 
-unsigned CheckCharacters(std::string_view bytes, std::uint64_t offset, unsigned refused) {
+unsigned CheckCharacters(std::string_view bytes, std::uint64_t offset, unsigned checks) {
   unsigned marks = 0;
   const char* data = bytes.data();
   const std::size_t size = bytes.size();
+  const bool may_be_cut = (checks & kMayBeCut) != 0;
   std::size_t at = 0;
   while (at < size) {
     for (std::uint64_t word; at + 8 <= size; at += 8) {
@@ -174,6 +212,7 @@ unsigned CheckCharacters(std::string_view bytes, std::uint64_t offset, unsigned 
     for (const std::size_t stop = std::min(at + 8, size); at < stop;) {
       const auto c = static_cast<unsigned char>(data[at]);
       if (c >= 0x80) {
+        if (may_be_cut && at + SequenceLength(c) > size) return marks;
         at += CheckMultibyte(bytes.substr(at), offset + at);
         continue;
       }
@@ -187,8 +226,16 @@ unsigned CheckCharacters(std::string_view bytes, std::uint64_t offset, unsigned 
         }
       } else if (c == '&') {
         marks |= kAmpersand;
+        if (checks & kReferences) {
+          const Reference reference = ReadReference(bytes.substr(at));
+          if (reference.fault == Reference::Fault::kCut && may_be_cut) return marks;
+          if (reference.fault != Reference::Fault::kNone)
+            NoReference(bytes.substr(at), reference, offset + at);
+          at += reference.size;
+          continue;
+        }
       } else if (c == '<') {
-        if (refused & kLessThan)
+        if (checks & kNoLessThan)
           throw TableError(AtByte(offset + at), "an attribute's value cannot hold '<'; it is written &lt;");
         marks |= kLessThan;
       }
@@ -196,30 +243,6 @@ unsigned CheckCharacters(std::string_view bytes, std::uint64_t offset, unsigned 
     }
   }
   return marks;
-}
-
-void CheckReferences(std::string_view bytes, std::uint64_t offset) {
-  for (std::size_t at = bytes.find('&'); at != std::string_view::npos; at = bytes.find('&', at)) {
-    const Reference reference = ReadReference(bytes.substr(at));
-    const TableError::Place place = AtByte(offset + at);
-    switch (reference.fault) {
-      case Reference::Fault::kNone:
-        break;
-      case Reference::Fault::kMalformed:
-        throw TableError(place, "this '&' starts no reference: an ampersand in XML text is written &amp;");
-      case Reference::Fault::kUndeclared:
-        throw TableError(place, "the entity " + Quoted(bytes.substr(at, reference.size)) +
-                                    " is none of the five XML predefines, and a part declares none");
-      case Reference::Fault::kNoCharacter: {
-        std::string message = "the character reference " + Quoted(bytes.substr(at, reference.size));
-        message += reference.code_point > 0x10FFFF
-                       ? " is to no character"
-                       : " is to U+" + Hex(reference.code_point, 4) + ", which XML text cannot hold";
-        throw TableError(place, message);
-      }
-    }
-    at += reference.size;
-  }
 }
 
 void AppendResolved(std::string_view bytes, Literal literal, std::string& out) {

@@ -19,20 +19,32 @@ enum Mark : unsigned {
   kTabOrLineFeed = 8,
 };
 
+// What CheckCharacters checks beyond the characters.
+enum Check : unsigned {
+  // That every '&' starts a reference a part may hold: "&lt;", "&gt;", "&amp;", "&quot;",
+  // "&apos;", "&#NNN;" or "&#xHHH;" to a character XML allows, at most kDecidingBytes long.
+  kReferences = 1,
+  kNoLessThan = 2,  // that no '<' stands among them, as in an attribute's value
+  // The bytes may end inside a character or a reference, which is left for later.
+  kMayBeCut = 4,
+};
+
+// The most bytes from the first of a character or a reference to the one that decides whether
+// it is one: a longer "reference" is none.
+constexpr std::size_t kDecidingBytes = 32;
+
 // Checks that the bytes are UTF-8 of characters XML allows: no control character but tab, LF
-// and CR, no U+FFFE or U+FFFF (UTF-8 itself has no surrogates and nothing beyond U+10FFFF).
-// Gives the marks of what they hold. Throws TableError at the first byte that is not, or that
-// is the '<' of kLessThan in `refused` (in an attribute's value); `offset` is the document's
-// offset of bytes[0].
-unsigned CheckCharacters(std::string_view bytes, std::uint64_t offset, unsigned refused = 0);
+// and CR, no U+FFFE or U+FFFF (UTF-8 itself has no surrogates and nothing beyond U+10FFFF),
+// and what `checks` asks. Gives the marks of what they hold. Throws TableError at the first
+// fault, in the order of the bytes; `offset` is the document's offset of bytes[0].
+unsigned CheckCharacters(std::string_view bytes, std::uint64_t offset, unsigned checks = 0);
+
+// The length of a UTF-8 sequence that starts with the byte; one where no sequence does, so that
+// the check refuses it at once.
+std::size_t SequenceLength(unsigned char lead);
 
 // The length of the character that starts at bytes[0], a byte from 0x80, checked as above.
 std::size_t CheckMultibyte(std::string_view bytes, std::uint64_t offset);
-
-// Checks that every '&' in the bytes starts a reference a part may hold: "&lt;", "&gt;",
-// "&amp;", "&quot;", "&apos;", "&#NNN;" or "&#xHHH;" to a character XML allows. Throws
-// TableError at the '&' of the first that is not.
-void CheckReferences(std::string_view bytes, std::uint64_t offset);
 
 enum class Literal { kText, kCdata, kAttributeValue };
 

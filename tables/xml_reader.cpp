@@ -63,8 +63,6 @@ inline bool Same(std::string_view a, std::string_view b) {
   return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
 }
 
-constexpr std::size_t kLongestCharacter = 4;  // in UTF-8
-
 // How far a run of text is read byte by byte before the search for its end goes over to memchr.
 constexpr std::size_t kShortText = 64;
 
@@ -162,6 +160,7 @@ XmlReader::Token XmlReader::ReadText(std::size_t body) {
     std::size_t at = body;
     while (at < stop && Is(data[at], kPlainInText)) ++at;
     if (at < stop && data[at] == '<') {
+      CheckSize(at);
       content_begin_ = body;
       content_end_ = at;
       cdata_ = false;
@@ -180,8 +179,7 @@ XmlReader::Token XmlReader::ReadText(std::size_t body) {
   }
   CheckSize(end);
   const std::string_view text = Bytes(body, end);
-  const unsigned marks = xml::CheckCharacters(text, dropped_ + body);
-  if (marks & xml::kAmpersand) xml::CheckReferences(text, dropped_ + body);
+  const unsigned marks = xml::CheckCharacters(text, dropped_ + body, xml::kReferences);
   content_begin_ = body;
   content_end_ = end;
   cdata_ = false;
@@ -206,15 +204,15 @@ XmlReader::Token XmlReader::ReadStartTag(std::size_t body) {
     }
   } else {
     // What lies beyond the most is not read: a fault found there, or no end, is a token too long.
-    // The few bytes after the most are held first, so that a character across it is read whole
-    // and a fault before it is found however the tag was fed.
+    // The few bytes after the most are held first, so that a character or reference across it is
+    // read whole and a fault before it is found however the tag was fed.
     try {
       end = ParseStartTag(body);
     } catch (const TableError& error) {
-      if (static_cast<std::uint64_t>(error.Where().byte) - dropped_ - next_ >= 2 * most_) TooLong();
+      if (static_cast<std::uint64_t>(error.Where().byte) - dropped_ - next_ >= most_) TooLong();
       throw;
     }
-    if (end == 0 && !finished_ && held < most_ + kLongestCharacter) return NeedMore();
+    if (end == 0 && !finished_ && held < most_ + xml::kDecidingBytes) return NeedMore();
     if (end == 0) TooLong();
   }
   CheckSize(end);
@@ -290,21 +288,17 @@ std::size_t XmlReader::ParseStartTag(std::size_t body) {
     attribute.value_begin = ++at;
     while (Is(data[at], kPlainInValue)) ++at;
     if (data[at] != quote) {
-      // A '<' before the closing quote is a fault found at once, even with the quote not held.
       const void* close = std::memchr(data + at, quote, size - at);
-      const std::size_t close_at =
+      const std::size_t value_end =
           close ? static_cast<std::size_t>(static_cast<const char*>(close) - data) : size;
-      const void* less_than = std::memchr(data + at, '<', close_at - at);
-      if (less_than != nullptr) {
-        const std::size_t less_at = static_cast<std::size_t>(static_cast<const char*>(less_than) - data);
-        xml::CheckCharacters(Bytes(attribute.value_begin, less_at + 1), dropped_ + attribute.value_begin,
-                             xml::kLessThan);
-      }
+      const std::string_view value = Bytes(attribute.value_begin, value_end);
+      // A value that runs past the bytes held is checked as far as they go, so that a fault before
+      // the most is found however the tag was fed.
+      const unsigned marks =
+          xml::CheckCharacters(value, dropped_ + attribute.value_begin,
+                               xml::kReferences | xml::kNoLessThan | (close ? 0u : unsigned{xml::kMayBeCut}));
       if (close == nullptr) return 0;
-      at = close_at;
-      const std::string_view value = Bytes(attribute.value_begin, at);
-      const unsigned marks = xml::CheckCharacters(value, dropped_ + attribute.value_begin, xml::kLessThan);
-      if (marks & xml::kAmpersand) xml::CheckReferences(value, dropped_ + attribute.value_begin);
+      at = value_end;
       attribute.plain = (marks & (xml::kAmpersand | xml::kCarriageReturn | xml::kTabOrLineFeed)) == 0;
     }
     attribute.value_end = at++;
@@ -536,9 +530,7 @@ std::size_t XmlReader::MultibyteNameEnd(std::size_t at, std::size_t end, bool op
       ++at;
       continue;
     }
-    // The length its first byte gives; one where it gives none, for the check to refuse.
-    const std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
-    if (open_ended && at + length > end) return end;
+    if (open_ended && at + xml::SequenceLength(c) > end) return end;
     at += xml::CheckMultibyte(Bytes(at, end), dropped_ + at);
   }
   return at;

@@ -34,9 +34,9 @@ namespace tables {
 
 class XmlReader {
  public:
-  // The most bytes a tag, comment, CDATA section or run of text may have, since the whole of one
-  // is held: a part that has a longer one is hostile or broken. A workbook's longest are a cell's text
-  // (32,767 characters) and a root tag with its namespaces.
+  // The most bytes a tag, comment, CDATA section or run of text may have, since the whole of
+  // one is held: a part that has a longer one is hostile or broken. A workbook's longest are a
+  // cell's text (32,767 characters) and a root tag with its namespaces.
   static constexpr std::size_t kMaxTokenBytes = 64 * 1024 * 1024;
   // Nor may elements nest deeper; a sheet's deepest, rich text in a cell, is seven.
   static constexpr std::size_t kMaxDepth = 256;
@@ -71,9 +71,9 @@ class XmlReader {
   std::string_view Name() const;
   std::string_view LocalName() const;
   bool SelfClosing() const;
-  // Of a start element: the value of the first attribute of that local name ("id" finds "r:id"
-  // as well as "id"; a namespace declaration, "xmlns" or "xmlns:r", is none), entities
-  // resolved, tab, CR and LF each a space as XML has them; none where it has none.
+  // Of a start element: the value of the first attribute of that local name, which has no colon
+  // ("id" finds "r:id" as well as "id"; a namespace declaration, "xmlns" or "xmlns:r", is none),
+  // entities resolved, tab, CR and LF each a space as XML has them; none where it has none.
   std::optional<std::string_view> Attribute(std::string_view local_name);
   // The value of the attribute of exactly that name, prefix and all ("r:id"), for an element
   // that has two of one local name.

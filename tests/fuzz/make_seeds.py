@@ -7,6 +7,7 @@ sit beside them."""
 import hashlib
 import math
 import struct
+import zlib
 from fractions import Fraction
 from pathlib import Path
 
@@ -119,6 +120,96 @@ def table_reader_seeds():
     write("table_reader_fuzz", bytes([4 | (3 << 3), 1]) + "tax_paid\n1\n".encode("gbk"))
 
 
+def xml_reader_seeds():
+    # A byte that says where the part is cut in two stretches, one that says the most bytes of a
+    # token (from 128, 8 and more), the part.
+    parts = [
+        b'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\r\n<worksheet xmlns="urn:s" '
+        b'xmlns:r="urn:r"><dimension ref="A1:C2"/><sheetData><row r="1" spans="1:3"><c r="A1" t="s"><v>0</v>'
+        b'</c><c r="B1" s="2"><v>12.5</v></c><c r="C1" t="inlineStr"><is><t>x&amp;y</t></is></c></row>'
+        b'<row r="2"><c r="A2" t="str"><f>A1&amp;"&lt;"</f><v>a</v></c></row></sheetData></worksheet>',
+        "\ufeff<sst xmlns=\"urn:s\" count=\"3\" uniqueCount=\"3\"><si><t>姓名</t></si><si><t xml:space="
+        "\"preserve\"> a\r\nb &#x4e2d;&#20013; </t></si><si><r><rPr><b/></rPr><t>rich</t></r><r><t>"
+        "<![CDATA[<raw> & ]]></t></r></si></sst>".encode(),
+        b"<?xml version='1.0' encoding='utf8'?>\n<workbook xmlns:r='urn:r'>\n  <!-- sheets -->\n  <sheets>"
+        b"\n    <sheet name='A &apos;1&apos;' sheetId='1' r:id='rId1' id='x'/>\n  </sheets>\n  <?pi data?>"
+        b"\n</workbook>\n",
+        b'<?xml version="1.0"?><!DOCTYPE a [<!ENTITY e "&e;&e;">]><a>&e;</a>',
+        b'<a v="x\ty\r\nz" w=\'&#9;&#10;\'>\xef\xbf\xbd\xc3\xa9 &#x1F600;</a>',
+    ]
+    for part in parts:
+        for split, limit in ((0, 0), (1, 0), (100, 0), (200, 0), (255, 0), (128, 140), (90, 200)):
+            write("xml_reader_fuzz", bytes([split, limit]) + part)
+
+
+def zip_archive_seeds():
+    # A byte that chooses the room of each read (0: a byte, 60: 61 bytes, 142: 64 KiB), the file:
+    # small archives by zipfile (stored, deflated, with descriptors, zip64 local headers), a zip64
+    # directory put together here, an empty archive, and the binary workbook of the tables tests.
+    import io
+    import zipfile
+
+    class Unseekable:
+        def __init__(self):
+            self.bytes = bytearray()
+
+        def write(self, data):
+            self.bytes += data
+            return len(data)
+
+        def flush(self):
+            pass
+
+    sheet = b"<sheetData>" + b"".join(b'<row r="%d"><c><v>%d</v></c></row>' % (n, n * 7) for n in range(1, 40)) + b"</sheetData>"
+    parts = [("[Content_Types].xml", b'<?xml version="1.0"?><Types/>'), ("xl/worksheets/sheet1.xml", sheet), ("e", b"")]
+    archives = []
+    for method, unseekable, zip64 in [(zipfile.ZIP_STORED, False, False), (zipfile.ZIP_DEFLATED, False, False),
+                                      (zipfile.ZIP_DEFLATED, True, False), (zipfile.ZIP_DEFLATED, True, True)]:
+        stream = Unseekable() if unseekable else io.BytesIO()
+        with zipfile.ZipFile(stream, "w", compression=method) as archive:
+            for name, data in parts:
+                with archive.open(zipfile.ZipInfo(name, (2024, 1, 2, 3, 4, 6)), "w", force_zip64=zip64) as entry:
+                    entry.write(data)
+        archives.append(bytes(stream.bytes) if unseekable else stream.getvalue())
+    data = b"<zip64/>"
+    local = struct.pack("<IHHHIIIIHH", 0x04034B50, 20, 0, 0, 0, zlib.crc32(data), len(data), len(data), 1, 0) + b"a" + data
+    extra = struct.pack("<HHQQQ", 1, 24, len(data), len(data), 0)
+    central = struct.pack("<IHHHHIIIIHHHHHII", 0x02014B50, 45, 45, 0, 0, 0, zlib.crc32(data), 0xFFFFFFFF,
+                          0xFFFFFFFF, 1, len(extra), 0, 0, 0, 0, 0xFFFFFFFF) + b"a" + extra
+    zip64_end = struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, 1, 1, len(central), len(local))
+    locator = struct.pack("<IIQI", 0x07064B50, 0, len(local) + len(central), 1)
+    end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    archives.append(local + central + zip64_end + locator + end)
+    archives.append(struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0, 0, 0, 0, 0))
+    archives.append((Path(__file__).resolve().parent.parent / "tables" / "data" / "clients.xls").read_bytes())
+    for archive in archives:
+        for room in (0, 60, 142):
+            write("zip_archive_fuzz", bytes([room]) + archive)
+
+
+def workbook_seeds():
+    # A flag (whether the workbook has shared strings), the sheet's length in two bytes, the
+    # sheet, then the shared strings.
+    main = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+    strings = ('<sst %s><si><t>客户</t></si><si><r><t>1.已</t></r><r><t>纳税款</t></r>'
+               '<rPh><t>x</t></rPh></si><si><t>应补税款</t></si></sst>' % main).encode()
+    sheets = [
+        '<worksheet %s><dimension ref="A1:C4"/><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c>'
+        '<c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c></row><row r="2" spans="1:3"><c r="A2" '
+        't="inlineStr"><is><t>张三</t></is></c><c r="B2"><v>1000</v></c><c r="C2"><f>B2/4</f><v>250</v></c></row>'
+        '<row r="4"><c t="b"><v>1</v></c><c t="e"><v>#N/A</v></c><c><v>1E-3</v></c></row></sheetData>'
+        '<mergeCells count="1"><mergeCell ref="A1:B1"/></mergeCells></worksheet>' % main,
+        '<worksheet %s><sheetData><row><c><v>1</v></c><c t="inlineStr"><is><t>tax_paid</t></is></c></row>'
+        '<row><c/><c><v>36000</v></c></row></sheetData></worksheet>' % main,
+        '<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>'
+        '<x:row r="2"><x:c r="B2" t="inlineStr"><x:is><x:t>1.已纳税款</x:t></x:is></x:c></x:row>'
+        '<x:row r="3"><x:c r="B3"><x:v>12.5</x:v></x:c></x:row></x:sheetData></x:worksheet>',
+    ]
+    for index, sheet in enumerate(sheets):
+        data = sheet.encode()
+        write("workbook_fuzz", bytes([index == 0]) + struct.pack("<H", len(data)) + data + (strings if index == 0 else b""))
+
+
 if __name__ == "__main__":
     read_text_seeds()
     rounding_seeds()
@@ -126,3 +217,6 @@ if __name__ == "__main__":
     find_income_seeds()
     extended_seeds()
     table_reader_seeds()
+    xml_reader_seeds()
+    zip_archive_seeds()
+    workbook_seeds()

@@ -58,7 +58,9 @@ struct Compound {
   std::string bytes;
 
   std::size_t SectorAt(std::uint32_t sector) const { return (sector + 1) * sector_size; }
-  void SetNext(std::uint32_t sector, std::uint32_t next) { zip_test::Set32(bytes, SectorAt(0) + 4 * sector, next); }
+  void SetNext(std::uint32_t sector, std::uint32_t next) {
+    zip_test::Set32(bytes, SectorAt(0) + 4 * sector, next);
+  }
 };
 
 std::string Header(int shift, std::uint32_t fat_sectors, std::uint32_t directory, std::uint32_t difat) {
@@ -90,7 +92,8 @@ Compound MakeCompound(int shift, const std::vector<Entry>& entries) {
   file.bytes.resize(file.SectorAt(0), '\0');
   file.bytes += std::string(file.sector_size, '\xFF');
   file.SetNext(0, kFatSector);
-  for (std::uint32_t i = 1; i <= directory_sectors; ++i) file.SetNext(i, i < directory_sectors ? i + 1 : kEndOfChain);
+  for (std::uint32_t i = 1; i <= directory_sectors; ++i)
+    file.SetNext(i, i < directory_sectors ? i + 1 : kEndOfChain);
   std::string directory;
   for (const Entry& entry : entries) directory += DirectoryEntry(entry);
   directory.resize(directory_sectors * file.sector_size, '\0');
@@ -126,7 +129,10 @@ std::vector<Entry> ManyStreamsThenBook() {
 
 // The tree as a tree: the root's child in the middle, the others to its left and right.
 std::vector<Entry> EncryptedAsATree() {
-  std::vector<Entry> entries = Top({"EncryptedPackage", "\x06" "DataSpaces", "EncryptionInfo"});
+  std::vector<Entry> entries = Top({"EncryptedPackage",
+                                    "\x06"
+                                    "DataSpaces",
+                                    "EncryptionInfo"});
   entries[0].child = 2;
   entries[1].right = kNone;
   entries[2].type = 1;
@@ -146,7 +152,10 @@ INSTANTIATE_TEST_SUITE_P(
     Directories, CompoundKinds,
     testing::Combine(
         testing::Values(
-            KindCase{"Encrypted", Top({"\x06" "DataSpaces", "EncryptionInfo", "EncryptedPackage"}),
+            KindCase{"Encrypted",
+                     Top({"\x06"
+                          "DataSpaces",
+                          "EncryptionInfo", "EncryptedPackage"}),
                      CompoundKind::kEncryptedWorkbook},
             KindCase{"EncryptedAsATree", EncryptedAsATree(), CompoundKind::kEncryptedWorkbook},
             KindCase{"Workbook", Top({"\x05SummaryInformation", "Workbook"}), CompoundKind::kBinaryWorkbook},
@@ -219,13 +228,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "a chain of sectors leaves the file", 0x30},
         FaultCase{"DirectoryChainToAFreeSector", Top({"Workbook"}), [](Compound& f) { f.SetNext(1, kNone); },
                   "a chain of sectors leaves the file", 0x30},
-        FaultCase{"DirectoryOutOfTheFile", Top({"Workbook"}), [](Compound& f) { zip_test::Set32(f.bytes, 0x30, 3); },
+        FaultCase{"DirectoryOutOfTheFile", Top({"Workbook"}),
+                  [](Compound& f) { zip_test::Set32(f.bytes, 0x30, 3); },
                   "a chain of sectors leaves the file", 0x30},
         FaultCase{"HeaderCutOff", Top({"Workbook"}), [](Compound& f) { f.bytes.resize(300); },
                   "it ends inside its header", 0},
-        FaultCase{"OtherSectorSize", Top({"Workbook"}), [](Compound& f) { zip_test::Set16(f.bytes, 0x1E, 10); },
+        FaultCase{"OtherSectorSize", Top({"Workbook"}),
+                  [](Compound& f) { zip_test::Set16(f.bytes, 0x1E, 10); },
                   "its sectors are neither 512 nor 4096 bytes", 0x1E},
-        FaultCase{"NoByteOrder", Top({"Workbook"}), [](Compound& f) { zip_test::Set16(f.bytes, 0x1C, 0xFEFF); },
+        FaultCase{"NoByteOrder", Top({"Workbook"}),
+                  [](Compound& f) { zip_test::Set16(f.bytes, 0x1C, 0xFEFF); },
                   "its header names no byte order", 0x1C},
         FaultCase{"MoreTableSectorsThanTheFileHas", Top({"Workbook"}),
                   [](Compound& f) { zip_test::Set32(f.bytes, 0x2C, 3); },

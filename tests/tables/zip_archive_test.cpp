@@ -135,10 +135,11 @@ std::string Zip64Archive(const Zip64Case& marks) {
   zip_test::Put16(extra, static_cast<std::uint32_t>(fields.size()));
   extra += fields;
   const auto second_length = static_cast<std::uint32_t>(second.size());
-  archive += zip_test::CentralRecord("b.xml",
-                                     {zip_test::BitwiseCrc32(second), marks.compressed_size ? 0xFFFFFFFF : second_length,
-                                      marks.size ? 0xFFFFFFFF : second_length, marks.offset ? 0xFFFFFFFF : second_at},
-                                     extra);
+  archive += zip_test::CentralRecord(
+      "b.xml",
+      {zip_test::BitwiseCrc32(second), marks.compressed_size ? 0xFFFFFFFF : second_length,
+       marks.size ? 0xFFFFFFFF : second_length, marks.offset ? 0xFFFFFFFF : second_at},
+      extra);
   const std::uint32_t directory_size = static_cast<std::uint32_t>(archive.size()) - directory_at;
   if (!marks.zip64_end) return archive + zip_test::EndRecord(2, directory_size, directory_at);
   const std::uint64_t zip64_end_at = archive.size();
@@ -244,8 +245,8 @@ std::size_t SheetRecord(const std::string& bytes) { return zip_test::NthRecord(b
 std::size_t EndOf(const std::string& bytes) { return zip_test::NthRecord(bytes, "PK\x05\x06", 0); }
 
 std::string CrcMessage(std::uint32_t actual, std::uint32_t stated) {
-  return kTheSheet + " is damaged: its CRC-32 is 0x" + tables::Hex(actual, 8) + " where its directory states 0x" +
-         tables::Hex(stated, 8);
+  return kTheSheet + " is damaged: its CRC-32 is 0x" + tables::Hex(actual, 8) +
+         " where its directory states 0x" + tables::Hex(stated, 8);
 }
 
 std::string FlippedSheet() {
@@ -267,55 +268,128 @@ TEST_P(ZipFault, IsRefusedWithItsPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Damaged, ZipFault,
     testing::Values(
-        FaultCase{"StoredByteFlipped", "stored.zip", [](std::string& b) { b[kStoredSheetData + 100] ^= 0x20; },
-                  {CrcMessage(zip_test::BitwiseCrc32(FlippedSheet()), zip_test::BitwiseCrc32(FixtureParts()[1].bytes)),
+        FaultCase{"StoredByteFlipped",
+                  "stored.zip",
+                  [](std::string& b) { b[kStoredSheetData + 100] ^= 0x20; },
+                  {CrcMessage(zip_test::BitwiseCrc32(FlippedSheet()),
+                              zip_test::BitwiseCrc32(FixtureParts()[1].bytes)),
                    kStoredSheetData}},
-        FaultCase{"DirectoryCrcWrong", "deflated.zip", [](std::string& b) { zip_test::Set32(b, SheetRecord(b) + 16, 0x12345678); },
+        FaultCase{"DirectoryCrcWrong",
+                  "deflated.zip",
+                  [](std::string& b) { zip_test::Set32(b, SheetRecord(b) + 16, 0x12345678); },
                   {CrcMessage(zip_test::BitwiseCrc32(FixtureParts()[1].bytes), 0x12345678), kSheetData}},
-        FaultCase{"InflatesPastItsSize", "deflated.zip", [](std::string& b) { zip_test::Set32(b, SheetRecord(b) + 24, 16384); },
+        FaultCase{"InflatesPastItsSize",
+                  "deflated.zip",
+                  [](std::string& b) { zip_test::Set32(b, SheetRecord(b) + 24, 16384); },
                   {kTheSheet + " inflates to more than the 16384 bytes its directory states", kSheetData}},
-        FaultCase{"EndsShortOfItsSize", "deflated.zip", [](std::string& b) { zip_test::Set32(b, SheetRecord(b) + 24, 20000); },
-                  {kTheSheet + " ends after 18050 bytes, short of the 20000 its directory states", kSheetData}},
-        FaultCase{"CompressedBytesCut", "deflated.zip", [](std::string& b) { zip_test::Set32(b, SheetRecord(b) + 20, 1000); },
+        FaultCase{
+            "EndsShortOfItsSize",
+            "deflated.zip",
+            [](std::string& b) { zip_test::Set32(b, SheetRecord(b) + 24, 20000); },
+            {kTheSheet + " ends after 18050 bytes, short of the 20000 its directory states", kSheetData}},
+        FaultCase{"CompressedBytesCut",
+                  "deflated.zip",
+                  [](std::string& b) { zip_test::Set32(b, SheetRecord(b) + 20, 1000); },
                   {kTheSheet + " is cut off inside its deflated data", kSheetData}},
         // A final block of the reserved type 3.
-        FaultCase{"NoDeflateStream", "deflated.zip", [](std::string& b) { b[kSheetData] = 0x07; },
+        FaultCase{"NoDeflateStream",
+                  "deflated.zip",
+                  [](std::string& b) { b[kSheetData] = 0x07; },
                   {kTheSheet + ": its deflated data is damaged (invalid block type)", kSheetData}},
-        FaultCase{"NoLocalHeader", "deflated.zip", [](std::string& b) { b[kSheetHeader] = 'X'; },
+        FaultCase{"NoLocalHeader",
+                  "deflated.zip",
+                  [](std::string& b) { b[kSheetHeader] = 'X'; },
                   {kTheSheet + " has no local header where the archive's directory places it", kSheetHeader}},
-        FaultCase{"OtherMethod", "deflated.zip", [](std::string& b) { zip_test::Set16(b, SheetRecord(b) + 10, 12); },
-                  {kTheSheet + " is compressed by method 12, which is not read: only stored and deflated parts are",
-                   kSheetHeader}},
-        FaultCase{"Encrypted", "deflated.zip", [](std::string& b) { zip_test::Set16(b, SheetRecord(b) + 8, 1); },
+        FaultCase{
+            "OtherMethod",
+            "deflated.zip",
+            [](std::string& b) { zip_test::Set16(b, SheetRecord(b) + 10, 12); },
+            {kTheSheet + " is compressed by method 12, which is not read: only stored and deflated parts are",
+             kSheetHeader}},
+        FaultCase{"Encrypted",
+                  "deflated.zip",
+                  [](std::string& b) { zip_test::Set16(b, SheetRecord(b) + 8, 1); },
                   {kTheSheet + " is encrypted, which is not read", kSheetHeader}},
-        FaultCase{"StoredWithOtherSizes", "deflated.zip", [](std::string& b) { zip_test::Set16(b, SheetRecord(b) + 10, 0); },
-                  {kTheSheet + " is stored, yet its directory states 3190 bytes stored for 18050", kSheetHeader}},
-        FaultCase{"EndRecordCutOff", "deflated.zip", [](std::string& b) { b.resize(b.size() - 10); },
+        FaultCase{
+            "StoredWithOtherSizes",
+            "deflated.zip",
+            [](std::string& b) { zip_test::Set16(b, SheetRecord(b) + 10, 0); },
+            {kTheSheet + " is stored, yet its directory states 3190 bytes stored for 18050", kSheetHeader}},
+        FaultCase{"EndRecordCutOff",
+                  "deflated.zip",
+                  [](std::string& b) { b.resize(b.size() - 10); },
                   {"the file is no zip archive: it has no central directory"}},
-        FaultCase{"CutInTheMiddle", "deflated.zip", [](std::string& b) { b.resize(2000); },
+        FaultCase{"CutInTheMiddle",
+                  "deflated.zip",
+                  [](std::string& b) { b.resize(2000); },
                   {"the file is no zip archive: it has no central directory"}},
-        FaultCase{"NoZipAtAll", "deflated.zip", [](std::string& b) { b = "name,tax_paid\r\nA,1000\r\n"; },
+        FaultCase{"NoZipAtAll",
+                  "deflated.zip",
+                  [](std::string& b) { b = "name,tax_paid\r\nA,1000\r\n"; },
                   {"the file is no zip archive: it has no central directory"}},
-        FaultCase{"DirectoryPastTheEnd", "deflated.zip",
-                  [](std::string& b) { zip_test::Set32(b, EndOf(b) + 16, static_cast<std::uint32_t>(b.size())); },
-                  {"the archive's central directory runs past the end of the file", 0xDF5}},
-        FaultCase{"DirectoryLongerThanTheFile", "stored.zip",
-                  [](std::string& b) { zip_test::Set32(b, EndOf(b) + 12, static_cast<std::uint32_t>(b.size())); },
-                  {"the archive's central directory runs past the end of the file", kStoredEnd}},
-        FaultCase{"RecordOutOfPlace", "deflated.zip", [](std::string& b) { b[SheetRecord(b)] = 'X'; },
+        FaultCase{
+            "DirectoryPastTheEnd",
+            "deflated.zip",
+            [](std::string& b) { zip_test::Set32(b, EndOf(b) + 16, static_cast<std::uint32_t>(b.size())); },
+            {"the archive's central directory runs past the end of the file", 0xDF5}},
+        FaultCase{
+            "DirectoryLongerThanTheFile",
+            "stored.zip",
+            [](std::string& b) { zip_test::Set32(b, EndOf(b) + 12, static_cast<std::uint32_t>(b.size())); },
+            {"the archive's central directory runs past the end of the file", kStoredEnd}},
+        FaultCase{"RecordOutOfPlace",
+                  "deflated.zip",
+                  [](std::string& b) { b[SheetRecord(b)] = 'X'; },
                   {"the archive's central directory is damaged: a record is cut off or out of place", 0xD6F}},
-        FaultCase{"MoreRecordsStated", "deflated.zip",
+        FaultCase{"MoreRecordsStated",
+                  "deflated.zip",
                   [](std::string& b) {
                     zip_test::Set16(b, EndOf(b) + 8, 4);
                     zip_test::Set16(b, EndOf(b) + 10, 4);
                   },
                   {"the archive's central directory holds 3 records where its end states 4", 0xDF5}},
-        FaultCase{"PartPastTheEnd", "deflated.zip",
-                  [](std::string& b) { zip_test::Set32(b, SheetRecord(b) + 42, static_cast<std::uint32_t>(b.size() - 40)); },
+        FaultCase{"PartPastTheEnd",
+                  "deflated.zip",
+                  [](std::string& b) {
+                    zip_test::Set32(b, SheetRecord(b) + 42, static_cast<std::uint32_t>(b.size() - 40));
+                  },
                   {kTheSheet + " runs past the end of the file", 0xD6F}},
-        FaultCase{"SplitArchive", "deflated.zip", [](std::string& b) { zip_test::Set16(b, EndOf(b) + 6, 1); },
+        FaultCase{"SplitArchive",
+                  "deflated.zip",
+                  [](std::string& b) { zip_test::Set16(b, EndOf(b) + 6, 1); },
                   {"the archive is split across several files, which is not read", 0xDF5}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A name in a message is UTF-8 whatever the archive holds: the bytes of a name that is no UTF-8
+// (an old archive's code page, or a character cut off) show as "?", as do control characters.
+struct ShownNameCase {
+  const char* name;
+  std::string bytes;
+  std::string shown;
+};
+
+class ShownName : public testing::TestWithParam<ShownNameCase> {};
+
+TEST_P(ShownName, IsUtf8InTheMessage) {
+  const std::string& name = GetParam().bytes;
+  const std::string directory = zip_test::CentralRecord(name, {});
+  const std::string archive = std::string(30, 'x') + directory +
+                              zip_test::EndRecord(1, static_cast<std::uint32_t>(directory.size()), 30);
+  EXPECT_EQ(FaultOf(archive, name), (Fault{"the part " + GetParam().shown +
+                                               " has no local header where the archive's directory places it",
+                                           0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ShownName,
+                         testing::Values(ShownNameCase{"Ascii", "xl/a.xml", "xl/a.xml"},
+                                         ShownNameCase{"Utf8", "xl/工作表.xml", "xl/工作表.xml"},
+                                         ShownNameCase{"Utf8CutOff", "a\xE5\xB7", "a??"},
+                                         ShownNameCase{"CodePage",
+                                                       "\x84"
+                                                       "bung",
+                                                       "?bung"},
+                                         ShownNameCase{"Controls", "a\tb\x7F", "a?b?"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A part fails before its last byte is handed out: a damaged part never reads as whole.
 TEST(ZipEntryReader, HandsOutNoDamagedPartWhole) {
@@ -374,7 +448,8 @@ TEST(ReadWholeEntry, RefusesAPartLargerThanTheLimit) {
     tables::ReadWholeEntry(archive, archive.Entries()[1], *inflater, 18049);
     ADD_FAILURE() << "read";
   } catch (const TableError& error) {
-    EXPECT_STREQ(error.what(), (kTheSheet + " holds 18050 bytes, more than the 18049 that are read into memory").c_str());
+    EXPECT_STREQ(error.what(),
+                 (kTheSheet + " holds 18050 bytes, more than the 18049 that are read into memory").c_str());
     EXPECT_EQ(error.Where().byte, static_cast<std::int64_t>(kSheetHeader));
   }
 }
@@ -387,18 +462,21 @@ struct KindCase {
 
 class FileKinds : public testing::TestWithParam<KindCase> {};
 
-TEST_P(FileKinds, AreToldByTheFirstBytes) { EXPECT_EQ(tables::KindOfFile(GetParam().bytes), GetParam().kind); }
+TEST_P(FileKinds, AreToldByTheFirstBytes) {
+  EXPECT_EQ(tables::KindOfFile(GetParam().bytes), GetParam().kind);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, FileKinds,
-    testing::Values(KindCase{"Zip", std::string("PK\x03\x04\x14\x00\x00\x00", 8), tables::FileKind::kZip},
-                    KindCase{"EmptyZip", std::string("PK\x05\x06\x00\x00\x00\x00", 8), tables::FileKind::kZip},
-                    KindCase{"CompoundFile", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", tables::FileKind::kCompoundFile},
-                    KindCase{"CompoundFileCutShort", "\xD0\xCF\x11\xE0\xA1\xB1\x1A", tables::FileKind::kText},
-                    KindCase{"SpannedZipMark", std::string("PK\x07\x08PK\x03\x04", 8), tables::FileKind::kText},
-                    KindCase{"Csv", "name,tax_paid\r\n", tables::FileKind::kText},
-                    KindCase{"Utf16Text", std::string("\xFF\xFEn\0a\0m\0", 8), tables::FileKind::kText},
-                    KindCase{"Nothing", "", tables::FileKind::kText}),
+    testing::Values(
+        KindCase{"Zip", std::string("PK\x03\x04\x14\x00\x00\x00", 8), tables::FileKind::kZip},
+        KindCase{"EmptyZip", std::string("PK\x05\x06\x00\x00\x00\x00", 8), tables::FileKind::kZip},
+        KindCase{"CompoundFile", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", tables::FileKind::kCompoundFile},
+        KindCase{"CompoundFileCutShort", "\xD0\xCF\x11\xE0\xA1\xB1\x1A", tables::FileKind::kText},
+        KindCase{"SpannedZipMark", std::string("PK\x07\x08PK\x03\x04", 8), tables::FileKind::kText},
+        KindCase{"Csv", "name,tax_paid\r\n", tables::FileKind::kText},
+        KindCase{"Utf16Text", std::string("\xFF\xFEn\0a\0m\0", 8), tables::FileKind::kText},
+        KindCase{"Nothing", "", tables::FileKind::kText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

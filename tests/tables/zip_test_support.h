@@ -137,7 +137,8 @@ struct CentralFields {
   std::uint32_t offset = 0;
   std::uint16_t flags = 0;
 };
-inline std::string CentralRecord(std::string_view name, const CentralFields& fields, std::string_view extra = {}) {
+inline std::string CentralRecord(std::string_view name, const CentralFields& fields,
+                                 std::string_view extra = {}) {
   std::string out = "PK\x01\x02";
   Put16(out, 20);
   Put16(out, 20);
@@ -159,8 +160,8 @@ inline std::string CentralRecord(std::string_view name, const CentralFields& fie
   return out;
 }
 
-inline std::string EndRecord(std::uint32_t records, std::uint32_t directory_size, std::uint32_t directory_offset,
-                             std::string_view comment = {}) {
+inline std::string EndRecord(std::uint32_t records, std::uint32_t directory_size,
+                             std::uint32_t directory_offset, std::string_view comment = {}) {
   std::string out = "PK\x05\x06";
   Put32(out, 0);
   Put16(out, records);

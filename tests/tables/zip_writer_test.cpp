@@ -54,7 +54,8 @@ std::vector<Part> MixedParts(test::SeededRandom& random, int count) {
         break;
       case 2:
         for (std::size_t row = 0; part.bytes.size() < static_cast<std::size_t>(i) * 997; ++row)
-          part.bytes += "<row r=\"" + std::to_string(row) + "\"><c><v>" + std::to_string(random() % 100000) + "</v></c></row>";
+          part.bytes += "<row r=\"" + std::to_string(row) + "\"><c><v>" + std::to_string(random() % 100000) +
+                        "</v></c></row>";
         break;
       case 3:
         part.bytes.resize(random() % 200000);
@@ -160,8 +161,8 @@ TEST_P(FixtureCopy, CopiesEachPartByteForByteBesideNewOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, FixtureCopy,
-                         testing::Values("stored.zip", "deflated.zip", "descriptor.zip", "zip64_descriptor.zip",
-                                         "zip_tool.zip", "zip_tool_streamed.zip"),
+                         testing::Values("stored.zip", "deflated.zip", "descriptor.zip",
+                                         "zip64_descriptor.zip", "zip_tool.zip", "zip_tool_streamed.zip"),
                          [](const auto& info) {
                            std::string name = info.param;
                            return name.substr(0, name.find('.'));
@@ -193,6 +194,47 @@ TEST(ZipWriter, CopiesADescriptorWithoutItsSignature) {
   writer.Finish({});
   EXPECT_EQ(sink.bytes.substr(0, record.size() + next.size()), record + next);
 }
+
+// A part of the writer's own bytes and of pieces deflated elsewhere, each a stream of its own
+// ended by a flush, in any order: it reads back as all of them in turn, its CRC theirs combined.
+class PiecesDeflatedElsewhere : public testing::TestWithParam<std::string> {};
+
+TEST_P(PiecesDeflatedElsewhere, ReadBackInTurnWithTheWritersOwnBytes) {
+  test::SeededRandom random(31);
+  StringSink sink;
+  Codec codec;
+  ZipWriter writer(sink, *codec.deflater);
+  writer.Begin("xl/worksheets/sheet1.xml", {});
+  std::string part;
+  const auto elsewhere = cli::ZlibCompression().deflater();
+  int n = 0;
+  for (const char kind : GetParam()) {
+    std::string bytes;
+    while (bytes.size() < 30000)
+      bytes += "<row r=\"" + std::to_string(++n) + "\"><v>" + std::to_string(random() % 997) + "</v></row>";
+    part += bytes;
+    if (kind == 'o') {
+      writer.Write(bytes);
+      continue;
+    }
+    std::string deflated;
+    elsewhere->Reset();
+    elsewhere->Deflate(bytes, false, deflated);
+    elsewhere->Flush(deflated);
+    writer.WriteDeflated(deflated, zip_test::BitwiseCrc32(bytes), bytes.size());
+  }
+  writer.End();
+  writer.Finish({});
+  MemorySource source(sink.bytes);
+  const ZipArchive archive(source);
+  EXPECT_EQ(archive.Entries()[0].crc, zip_test::BitwiseCrc32(part));
+  EXPECT_EQ(zip_test::ReadPart(archive, archive.Entries()[0], *codec.inflater, 5000), part);
+}
+
+// o: bytes through Write; p: a piece deflated elsewhere.
+INSTANTIATE_TEST_SUITE_P(Orders, PiecesDeflatedElsewhere,
+                         testing::Values("p", "pp", "op", "po", "opo", "oppoo", "ppop"),
+                         [](const auto& info) { return info.param; });
 
 struct OrderCase {
   const char* name;
@@ -227,7 +269,8 @@ INSTANTIATE_TEST_SUITE_P(
     Orders, DirectoryOrder,
     testing::Values(OrderCase{"AsWritten", {"a", "b", "c"}, {}, {"a", "b", "c"}},
                     OrderCase{"AsNamed", {"a", "b", "c"}, {"c", "a", "b"}, {"c", "a", "b"}},
-                    OrderCase{"UnnamedAfterInTheirOrder", {"d", "a", "c", "b"}, {"c", "a"}, {"c", "a", "d", "b"}},
+                    OrderCase{
+                        "UnnamedAfterInTheirOrder", {"d", "a", "c", "b"}, {"c", "a"}, {"c", "a", "d", "b"}},
                     OrderCase{"NamesNotWrittenLeftOut", {"a", "b"}, {"x", "b", "y"}, {"b", "a"}},
                     OrderCase{"NamedTwice", {"a", "b"}, {"b", "b", "a"}, {"b", "a"}},
                     OrderCase{"NameCaseKept", {"A", "a"}, {"a", "A"}, {"a", "A"}}),
@@ -255,7 +298,8 @@ TEST(ZipWriter, WritesAZip64EndForMoreThan65535Parts) {
   const ZipArchive archive(source);
   ASSERT_EQ(archive.Entries().size(), kParts);
   EXPECT_EQ(archive.Entries()[69999].name, "69999");
-  EXPECT_EQ(zip_test::ReadPart(archive, archive.Entries()[69999], *codec.inflater, 100), std::to_string(69999 * 3));
+  EXPECT_EQ(zip_test::ReadPart(archive, archive.Entries()[69999], *codec.inflater, 100),
+            std::to_string(69999 * 3));
 }
 
 // Expected past 4 GiB, a part's local header names zip64 (the version, sizes marked, a zip64
@@ -345,7 +389,8 @@ class ZeroGapSource final : public tables::ByteSource {
         out.append(head_, static_cast<std::size_t>(at), n);
         at += n;
       } else if (at < head_.size() + gap_) {
-        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(end, head_.size() + gap_) - at);
+        const std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(end, head_.size() + gap_) - at);
         out.append(n, '\0');
         at += n;
       } else {
