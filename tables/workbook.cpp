@@ -111,7 +111,8 @@ std::string ResolvePartName(std::string_view source_part, std::string_view targe
 }
 
 Workbook ReadWorkbook(const ZipArchive& archive, Inflater& inflater) {
-  const Relationship* document = OfType(RelationshipsOf(archive, "", inflater), "officeDocument");
+  const std::vector<Relationship> package = RelationshipsOf(archive, "", inflater);
+  const Relationship* document = OfType(package, "officeDocument");
   if (document == nullptr || archive.Find(document->target) == nullptr ||
       !EndsWith(document->target, ".xml"))
     RefuseOtherArchive(archive, inflater);
