@@ -32,7 +32,7 @@ struct Options {
   std::optional<bool> bom;
   std::optional<tables::LineEnd> line_ends;
   std::optional<std::string> sheet;  // of a workbook, a name or a number from 1 (UTF-8)
-  unsigned jobs = 0;  // 0: one per processor
+  unsigned jobs = 0;                 // 0: one per processor
   bool quiet = false;
 
   bool ReadsStandardInput() const { return input.text == "-"; }

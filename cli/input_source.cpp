@@ -48,7 +48,8 @@ std::size_t PrefixedInput::Read(char* buffer, std::size_t size) {
 }
 
 std::unique_ptr<tables::ByteSource> SourceOf(InputFile& input) {
-  if (const std::optional<std::uint64_t> size = input.Size()) return std::make_unique<FileSource>(input, *size);
+  if (const std::optional<std::uint64_t> size = input.Size())
+    return std::make_unique<FileSource>(input, *size);
   std::string bytes;
   std::vector<char> buffer(1 << 20);
   while (const std::size_t got = input.Read(buffer.data(), buffer.size())) bytes.append(buffer.data(), got);

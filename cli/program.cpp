@@ -80,8 +80,10 @@ int BatchMain(const std::vector<Argument>& arguments) {
       return kFailed;
     }
     if (workbook && !options.output && StandardOutputIsTerminal()) {
-      Say(input_name + ": the result of a workbook is a workbook, which is not written to a terminal: name it with -" +
-          std::string(1, OptionOf(OptionKey::kOutput).letter) + " (FILE.xlsx, or FILE.csv for a table of text)");
+      Say(input_name +
+          ": the result of a workbook is a workbook, which is not written to a terminal: name it with -" +
+          std::string(1, OptionOf(OptionKey::kOutput).letter) +
+          " (FILE.xlsx, or FILE.csv for a table of text)");
       return kFailed;
     }
     const std::unique_ptr<tables::ByteSource> source = workbook ? SourceOf(input) : nullptr;
@@ -91,8 +93,9 @@ int BatchMain(const std::vector<Argument>& arguments) {
     const auto update = [&](const PassProgress& done) { progress.Update(done); };
     try {
       if (workbook) {
-        result = PassWorkbook(*source, *output, options, PlatformCodecs(), ZlibCompression(),
-                              [&](std::uint64_t sheet_bytes) { progress.SetTableBytes(sheet_bytes); }, update);
+        result = PassWorkbook(
+            *source, *output, options, PlatformCodecs(), ZlibCompression(),
+            [&](std::uint64_t sheet_bytes) { progress.SetTableBytes(sheet_bytes); }, update);
       } else {
         result = PassTable(input, *output, options, PlatformCodecs(), update);
       }

@@ -83,9 +83,10 @@ class TextSink final : public PieceSink {
   OutputFile& output_;
 };
 
-PassCounts PassInParallel(tables::ByteSource& source, OutputFile& output, const Options& options, unsigned workers,
-                          const tables::CodecFactory& codecs, const tables::Compression& compression,
-                          const SizeReport& sized, const ProgressReport& progress) {
+PassCounts PassInParallel(tables::ByteSource& source, OutputFile& output, const Options& options,
+                          unsigned workers, const tables::CodecFactory& codecs,
+                          const tables::Compression& compression, const SizeReport& sized,
+                          const ProgressReport& progress) {
   const tables::WorkbookChoices choices = ChoicesOf(options);
   tables::WorkbookIntake intake(source, compression, choices.sheet, choices.text_format, codecs);
   if (sized) sized(intake.SheetBytes());
@@ -96,7 +97,10 @@ PassCounts PassInParallel(tables::ByteSource& source, OutputFile& output, const 
     TextSink sink(output);
     return RunInParallel(
         supply,
-        [&] { return std::make_unique<tables::TableWriter>(opening.plan, opening.read_with, opening.format, codecs); },
+        [&] {
+          return std::make_unique<tables::TableWriter>(opening.plan, opening.read_with, opening.format,
+                                                       codecs);
+        },
         workers, sink, progress);
   }
   OutputSink bytes(output);
@@ -143,16 +147,18 @@ bool WorkbookResultIsText(const Options& options) {
 void CheckWorkbookOptions(const Options& options, bool input_is_workbook) {
   if (!input_is_workbook) {
     if (options.output && NamesWorkbook(*options.output))
-      throw UsageError(options.output->text + ": a table of text gives a table of text, not a workbook: name the "
-                                              "result .csv (a spreadsheet opens it), or run the workbook itself");
+      throw UsageError(options.output->text +
+                       ": a table of text gives a table of text, not a workbook: name the "
+                       "result .csv (a spreadsheet opens it), or run the workbook itself");
     if (options.sheet)
-      throw UsageError("--" + std::string(OptionOf(OptionKey::kSheet).name) + " chooses a sheet of a workbook, and " +
-                       options.input.text + " is a table of text");
+      throw UsageError("--" + std::string(OptionOf(OptionKey::kSheet).name) +
+                       " chooses a sheet of a workbook, and " + options.input.text + " is a table of text");
     return;
   }
   if (WorkbookResultIsText(options) && options.output && NamesWorkbook(*options.output))
-    throw UsageError(options.output->text + ": the options of a table of text's form give a table of text, not a "
-                                            "workbook: name the result .csv, or leave those options out");
+    throw UsageError(options.output->text +
+                     ": the options of a table of text's form give a table of text, not a "
+                     "workbook: name the result .csv, or leave those options out");
 }
 
 PassCounts PassWorkbook(tables::ByteSource& source, OutputFile& output, const Options& options,

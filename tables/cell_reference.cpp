@@ -22,7 +22,7 @@ std::optional<CellReference> ReadCellReference(std::string_view text) {
   std::int64_t row = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     row = row * 10 + (text[i] - '0');
-    if (row > 100000000) return std::nullopt;
+    if (row > kLastRow) return std::nullopt;
   }
   if (i != text.size()) return std::nullopt;
   if (i > digits_from && row == 0) return std::nullopt;
@@ -36,7 +36,7 @@ std::optional<std::int64_t> ReadRowNumber(std::string_view text) {
   for (const char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     row = row * 10 + (c - '0');
-    if (row > 100000000) return std::nullopt;
+    if (row > kLastRow) return std::nullopt;
   }
   if (row == 0) return std::nullopt;
   return row;

@@ -69,15 +69,16 @@ MarkedStyle::MarkedStyle(std::string styles) : styles_(std::move(styles)) {
   if (!fills.closed || !formats.closed) return;
   const std::string& p = Prefix(fills.start_tag);
   const std::string fill = "<" + p + "fill><" + p + "patternFill patternType=\"solid\"><" + p +
-                           "fgColor rgb=\"FFFDE7E9\"/><" + p + "bgColor indexed=\"64\"/></" + p + "patternFill></" + p +
-                           "fill>";
+                           "fgColor rgb=\"FFFDE7E9\"/><" + p + "bgColor indexed=\"64\"/></" + p +
+                           "patternFill></" + p + "fill>";
   const std::string format_prefix = Prefix(formats.start_tag);
   const auto format_of = [&](std::size_t fill_id) {
     std::string format(1, '<');
     format += format_prefix;
     format += "xf numFmtId=\"0\" fontId=\"0\" fillId=\"";
     format += std::to_string(fill_id);
-    format += style_formats ? "\" borderId=\"0\" xfId=\"0\" applyFill=\"1\"/>" : "\" borderId=\"0\" applyFill=\"1\"/>";
+    format += style_formats ? "\" borderId=\"0\" xfId=\"0\" applyFill=\"1\"/>"
+                            : "\" borderId=\"0\" applyFill=\"1\"/>";
     return format;
   };
   // A result fed back has the style already, from the run before.

@@ -77,7 +77,10 @@ void SheetReader::ReadRow(RecordBatch& batch) {
   std::int64_t row = last_row_ + 1;
   if (const std::optional<std::string_view> r = xml.Attribute("r")) {
     const std::optional<std::int64_t> number = ReadRowNumber(*r);
-    if (!number) throw AtRow(last_row_ + 1, "the row number \"" + std::string(*r) + "\" is no number");
+    if (!number)
+      throw AtRow(last_row_ + 1, "the row number \"" + std::string(*r) +
+                                     "\" is no row of a sheet, whose rows go from 1 to " +
+                                     std::to_string(kLastRow));
     row = *number;
   }
   if (row <= last_row_)

@@ -24,7 +24,8 @@ namespace tables {
 class SheetReader {
  public:
   // Reads up to the sheet's rows: its stated extent, where it states one. Throws TableError.
-  SheetReader(const ZipArchive& archive, const ZipEntry& part, Inflater& inflater, const SharedStrings& strings);
+  SheetReader(const ZipArchive& archive, const ZipEntry& part, Inflater& inflater,
+              const SharedStrings& strings);
 
   // The columns the sheet states it uses, from A to its last one; none where it states none.
   std::optional<std::uint32_t> StatedWidth() const { return stated_width_; }

@@ -15,7 +15,8 @@ namespace {
 // A number's decimal exponent stays well within a double's.
 constexpr std::size_t kSheetWholeDigits = 300;
 
-void AppendCellStart(const std::string& column, std::int64_t row, const std::string& style, std::string& out) {
+void AppendCellStart(const std::string& column, std::int64_t row, const std::string& style,
+                     std::string& out) {
   out += "<c r=\"";
   out += column;
   out += std::to_string(row);
@@ -23,8 +24,8 @@ void AppendCellStart(const std::string& column, std::int64_t row, const std::str
   out += style;
 }
 
-void AppendTextCell(const std::string& column, std::int64_t row, const std::string& style, std::string_view text,
-                    std::string& out) {
+void AppendTextCell(const std::string& column, std::int64_t row, const std::string& style,
+                    std::string_view text, std::string& out) {
   AppendCellStart(column, row, style, out);
   out += " t=\"inlineStr\"><is><t xml:space=\"preserve\">";
   AppendXmlText(text, out);
@@ -47,7 +48,8 @@ bool AppendSheetNumber(std::u16string_view text, std::string& out) {
     fraction_begin = whole_end + 1;
     fraction_end = digits_from(fraction_begin);
   }
-  if (fraction_end != text.size() || (whole_begin == whole_end && fraction_begin == fraction_end)) return false;
+  if (fraction_end != text.size() || (whole_begin == whole_end && fraction_begin == fraction_end))
+    return false;
   std::size_t significant_begin = whole_begin;  // the whole part without its leading zeros
   while (significant_begin < whole_end && text[significant_begin] == u'0') ++significant_begin;
   std::size_t kept_end = fraction_end;  // the fraction without its trailing zeros
@@ -96,7 +98,8 @@ std::string ResultHeadingCells(std::uint32_t first_column, std::int64_t row) {
   for (int i = 0; i <= calc::kFieldCount; ++i) {
     std::string column;
     AppendColumnName(first_column + static_cast<std::uint32_t>(i), column);
-    const std::u16string heading = i < calc::kFieldCount ? ResultHeading(i + 1) : std::u16string(kReportsHeading);
+    const std::u16string heading =
+        i < calc::kFieldCount ? ResultHeading(i + 1) : std::u16string(kReportsHeading);
     AppendTextCell(column, row, "", calc::ToUtf8(heading), out);
   }
   return out;
@@ -225,7 +228,8 @@ void SheetRowWriter::Rows(const RecordBatch& batch, std::size_t first, PieceOutp
       if (i + 1 < first) {
         rows += batch.Markup(i);
       } else if (i + 1 == first) {
-        AppendRowWithCells(batch.Markup(i), ResultHeadingCells(first_column, record.line), first_column, true, rows);
+        AppendRowWithCells(batch.Markup(i), ResultHeadingCells(first_column, record.line), first_column, true,
+                           rows);
       } else {
         AppendCells(batch, record, into);
         AppendRowWithCells(batch.Markup(i), cells_, first_column, true, rows);

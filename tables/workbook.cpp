@@ -31,7 +31,8 @@ struct Relationship {
 };
 
 // The relationships of the part, from "<folder>/_rels/<name>.rels".
-std::vector<Relationship> RelationshipsOf(const ZipArchive& archive, std::string_view part, Inflater& inflater) {
+std::vector<Relationship> RelationshipsOf(const ZipArchive& archive, std::string_view part,
+                                          Inflater& inflater) {
   const std::size_t slash = part.rfind('/');
   const std::string folder(slash == std::string_view::npos ? std::string_view() : part.substr(0, slash + 1));
   const std::string name(slash == std::string_view::npos ? part : part.substr(slash + 1));
@@ -77,10 +78,12 @@ constexpr const char* kSaveAs = "save it as an .xlsx workbook or as CSV, and run
 [[noreturn]] void RefuseOtherArchive(const ZipArchive& archive, Inflater& inflater) {
   const std::string mimetype = PartText(archive, "mimetype", inflater);
   if (mimetype.rfind("application/vnd.oasis.opendocument", 0) == 0)
-    throw TableError("the file is a spreadsheet in the open document format (.ods), which is not read here: " +
-                     std::string(kSaveAs));
+    throw TableError(
+        "the file is a spreadsheet in the open document format (.ods), which is not read here: " +
+        std::string(kSaveAs));
   if (archive.Find("xl/workbook.bin") != nullptr)
-    throw TableError("the file is a binary workbook (.xlsb), which is not read here: " + std::string(kSaveAs));
+    throw TableError("the file is a binary workbook (.xlsb), which is not read here: " +
+                     std::string(kSaveAs));
   throw TableError("the file is a zip archive but no workbook: it has no workbook part");
 }
 
@@ -113,8 +116,7 @@ std::string ResolvePartName(std::string_view source_part, std::string_view targe
 Workbook ReadWorkbook(const ZipArchive& archive, Inflater& inflater) {
   const std::vector<Relationship> package = RelationshipsOf(archive, "", inflater);
   const Relationship* document = OfType(package, "officeDocument");
-  if (document == nullptr || archive.Find(document->target) == nullptr ||
-      !EndsWith(document->target, ".xml"))
+  if (document == nullptr || archive.Find(document->target) == nullptr || !EndsWith(document->target, ".xml"))
     RefuseOtherArchive(archive, inflater);
   Workbook workbook;
   workbook.part = document->target;
@@ -165,7 +167,8 @@ const Sheet& ChooseSheet(const Workbook& workbook, const std::optional<std::u16s
     if (digits && number >= 1 && number <= workbook.sheets.size()) chosen = &workbook.sheets[number - 1];
   }
   std::string names;
-  for (const Sheet& sheet : workbook.sheets) names += (names.empty() ? "\"" : ", \"") + calc::ToUtf8(sheet.name) + "\"";
+  for (const Sheet& sheet : workbook.sheets)
+    names += (names.empty() ? "\"" : ", \"") + calc::ToUtf8(sheet.name) + "\"";
   if (chosen == nullptr)
     throw TableError("the workbook has no sheet \"" + calc::ToUtf8(*choice) + "\"; its sheets are " + names +
                      ", which a name or a number from 1 chooses");

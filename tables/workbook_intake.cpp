@@ -14,7 +14,8 @@ constexpr std::uint32_t kResultColumns = calc::kFieldCount + 1;
 
 std::string SheetNames(const Workbook& map) {
   std::string names;
-  for (const Sheet& sheet : map.sheets) names += (names.empty() ? "\"" : ", \"") + calc::ToUtf8(sheet.name) + "\"";
+  for (const Sheet& sheet : map.sheets)
+    names += (names.empty() ? "\"" : ", \"") + calc::ToUtf8(sheet.name) + "\"";
   return names;
 }
 
@@ -40,7 +41,8 @@ WorkbookIntake::WorkbookIntake(ByteSource& source, const Compression& compressio
     : inflater_(compression.inflater()), archive_(source), map_(ReadWorkbook(archive_, *inflater_)) {
   sheet_ = &ChooseSheet(map_, sheet);
   part_ = archive_.Find(sheet_->part);
-  if (!map_.shared_strings.empty()) strings_ = SharedStrings(archive_, *archive_.Find(map_.shared_strings), *inflater_);
+  if (!map_.shared_strings.empty())
+    strings_ = SharedStrings(archive_, *archive_.Find(map_.shared_strings), *inflater_);
   inflater_->Reset();
   reader_.emplace(archive_, *part_, *inflater_, strings_);
 
@@ -61,7 +63,8 @@ WorkbookIntake::WorkbookIntake(ByteSource& source, const Compression& compressio
   if (map_.sheets.size() > 1) hint += " (the workbook's sheets are " + SheetNames(map_) + ")";
   opening_.plan = MatchColumns(opening_.headings, header.line, hint);
   if (opening_.plan.carried + kResultColumns > kLastColumn + 1)
-    throw TableError("the sheet uses its columns up to the last: there is no room for the ten result columns");
+    throw TableError(
+        "the sheet uses its columns up to the last: there is no room for the ten result columns");
   opening_.read_with = Delimiter::kComma;
   opening_.format = WorkbookTextFormat(text_format);
   opening_.result_start =

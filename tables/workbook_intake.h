@@ -30,8 +30,9 @@ class WorkbookIntake {
  public:
   // Reads as far as the header. sheet: its name or number; none for the first. Throws
   // TableError, and what the source throws.
-  WorkbookIntake(ByteSource& source, const Compression& compression, const std::optional<std::u16string>& sheet,
-                 const FormatChoices& text_format, const CodecFactory& codecs);
+  WorkbookIntake(ByteSource& source, const Compression& compression,
+                 const std::optional<std::u16string>& sheet, const FormatChoices& text_format,
+                 const CodecFactory& codecs);
 
   const ZipArchive& Archive() const { return archive_; }
   const Workbook& Map() const { return map_; }

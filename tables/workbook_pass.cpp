@@ -11,13 +11,12 @@ WorkbookPass::WorkbookPass(ByteSource& source, const WorkbookChoices& choices, c
     out_.Write(opening.result_start);
   } else {
     result_ = std::make_unique<WorkbookResult>(intake_, compression, out_);
-    writer_ = std::make_unique<SheetRowWriter>(opening.plan, result_->MarkedStyleIndex(), compression.deflater());
+    writer_ =
+        std::make_unique<SheetRowWriter>(opening.plan, result_->MarkedStyleIndex(), compression.deflater());
   }
 }
 
-void WorkbookPass::SetObserver(RowObserver* observer) {
-  writer_->SetObserver(observer);
-}
+void WorkbookPass::SetObserver(RowObserver* observer) { writer_->SetObserver(observer); }
 
 bool WorkbookPass::Step() {
   if (done_) return false;

@@ -25,11 +25,11 @@ bool SamePart(std::string_view a, std::string_view b) {
 
 // The extent widened to the last result column.
 std::string WidenedExtent(std::string_view ref, std::uint32_t last_column) {
+  // The reader took the extent's width from its last reference alone, whatever its first.
   const std::size_t colon = ref.find(':');
-  const std::optional<CellReference> first = ReadCellReference(ref.substr(0, colon));
   const std::optional<CellReference> last =
       ReadCellReference(colon == std::string_view::npos ? ref : ref.substr(colon + 1));
-  if (!first || !last) return std::string(ref);
+  if (!last) return std::string(ref);
   std::string widened(ref.substr(0, colon == std::string_view::npos ? ref.size() : colon));
   widened += ':';
   AppendColumnName(std::max(last->column, last_column), widened);
@@ -42,8 +42,8 @@ std::string WithWidenedExtent(const std::string& start, std::uint32_t last_colum
   XmlReader xml;
   xml.Feed(start);
   std::string out;
-  for (XmlReader::Token token = xml.Next(); token != XmlReader::Token::kNeedMore && token != XmlReader::Token::kEnd;
-       token = xml.Next()) {
+  for (XmlReader::Token token = xml.Next();
+       token != XmlReader::Token::kNeedMore && token != XmlReader::Token::kEnd; token = xml.Next()) {
     if (token == XmlReader::Token::kStartElement && xml.LocalName() == "dimension") {
       if (const std::optional<std::string_view> ref = xml.Attribute("ref")) {
         out += WithAttributeValue(xml.Raw(), "ref", WidenedExtent(*ref, last_column));

@@ -116,7 +116,9 @@ std::uint64_t WriteTable(const std::vector<std::filesystem::path>& paths, std::u
 class FileSink final : public tables::ByteSink {
  public:
   explicit FileSink(const std::filesystem::path& path) : out_(path, std::ios::binary) {}
-  void Write(std::string_view bytes) override { out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size())); }
+  void Write(std::string_view bytes) override {
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
 
  private:
   std::ofstream out_;
@@ -133,7 +135,8 @@ void AddPart(tables::ZipWriter& writer, const std::string& name, std::string_vie
 // as text. Gives the file's bytes.
 std::uint64_t WriteWorkbook(const std::filesystem::path& path, std::uint64_t rows) {
   constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-  constexpr const char* kRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  constexpr const char* kRelationships =
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
   constexpr std::uint64_t kNames = 9973;
   const char* const headings[] = {"编号", "姓名", "已纳税款", "应补税款", "税前扣除", "其它扣除", "免税收入"};
   {
@@ -141,33 +144,44 @@ std::uint64_t WriteWorkbook(const std::filesystem::path& path, std::uint64_t row
     const tables::Compression zlib = cli::ZlibCompression();
     const std::unique_ptr<tables::Deflater> deflater = zlib.deflater();
     tables::ZipWriter writer(sink, *deflater);
-    AddPart(writer, "[Content_Types].xml",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
-            "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
-            "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
-            "ContentType=\"application/xml\"/><Override PartName=\"/xl/workbook.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/><Override "
-            "PartName=\"/xl/worksheets/sheet1.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/><Override "
-            "PartName=\"/xl/sharedStrings.xml\" "
-            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/></Types>");
-    AddPart(writer, "_rels/.rels",
-            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
-                        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-                        "Id=\"rId1\" Type=\"") +
-                kRelationships + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    AddPart(
+        writer, "[Content_Types].xml",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default "
+        "Extension=\"xml\" "
+        "ContentType=\"application/xml\"/><Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/"
+        "><Override "
+        "PartName=\"/xl/worksheets/sheet1.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/"
+        "><Override "
+        "PartName=\"/xl/sharedStrings.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/></"
+        "Types>");
+    AddPart(
+        writer, "_rels/.rels",
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                    "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+                    "Id=\"rId1\" Type=\"") +
+            kRelationships + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
     AddPart(writer, "xl/workbook.xml",
-            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"") + kMain + "\" xmlns:r=\"" +
-                kRelationships + "\"><sheets><sheet name=\"客户\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-    AddPart(writer, "xl/_rels/workbook.xml.rels",
-            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
-                        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-                        "Id=\"rId1\" Type=\"") +
-                kRelationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
-                kRelationships + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>");
-    std::string strings = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"") + kMain + "\">";
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"") + kMain +
+                "\" xmlns:r=\"" + kRelationships +
+                "\"><sheets><sheet name=\"客户\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    AddPart(
+        writer, "xl/_rels/workbook.xml.rels",
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                    "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+                    "Id=\"rId1\" Type=\"") +
+            kRelationships +
+            "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
+            kRelationships + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>");
+    std::string strings =
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"") + kMain + "\">";
     for (const char* heading : headings) strings += std::string("<si><t>") + heading + "</t></si>";
-    for (std::uint64_t name = 0; name < kNames; ++name) strings += "<si><t>客户" + std::to_string(name) + "</t></si>";
+    for (std::uint64_t name = 0; name < kNames; ++name)
+      strings += "<si><t>客户" + std::to_string(name) + "</t></si>";
     AddPart(writer, "xl/sharedStrings.xml", strings + "</sst>");
 
     writer.Begin("xl/worksheets/sheet1.xml", tables::ZipEntry{}, rows > 2'000'000);
@@ -183,8 +197,8 @@ std::uint64_t WriteWorkbook(const std::filesystem::path& path, std::uint64_t row
     for (std::uint64_t row = 0; row < rows; ++row) {
       const std::array<std::string, 5> cells = InputCells(random);
       const std::string r = std::to_string(row + 2);
-      xml += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + std::to_string(100000 + row) + "</v></c><c r=\"B" + r +
-             "\" t=\"s\"><v>" + std::to_string(7 + row % kNames) + "</v></c>";
+      xml += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + std::to_string(100000 + row) +
+             "</v></c><c r=\"B" + r + "\" t=\"s\"><v>" + std::to_string(7 + row % kNames) + "</v></c>";
       for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::string ref = std::string(1, static_cast<char>('C' + i)) + r;
         // An amount as a spreadsheet stores its number, the refused one as text.
@@ -484,7 +498,8 @@ bool RunRounds(const Options& options, Launcher& launcher, const Inputs& inputs,
     const ProgramRun book_one =
         launcher.Run({options.program, "-q", "-j", "1", inputs.workbook.string(), output}, "/dev/null");
     rounds.workbook_one.push_back(book_one.seconds);
-    const ProgramRun book_all = launcher.Run({options.program, "-q", inputs.workbook.string(), output}, "/dev/null");
+    const ProgramRun book_all =
+        launcher.Run({options.program, "-q", inputs.workbook.string(), output}, "/dev/null");
     rounds.workbook_all.push_back(book_all.seconds);
     rounds.workbook_peak_mib = book_all.peak_mib;
     for (const int status : {one.status, all.status, book_one.status, book_all.status}) {
@@ -523,7 +538,8 @@ void PrintCases(const Options& options, unsigned processors, const Rounds& round
   PrintCase("(e) " + threads + " programs with `-j 1` side by side, each on a part", e, options.rows, limit);
   const double f = Median(rounds.workbook_one), g = Median(rounds.workbook_all);
   char goal_f[96], goal_g[96];
-  std::snprintf(goal_f, sizeof goal_f, "at most 1.5 × (b): %.2f, %s", f / b, f / b <= 1.5 ? "met" : "NOT MET");
+  std::snprintf(goal_f, sizeof goal_f, "at most 1.5 × (b): %.2f, %s", f / b,
+                f / b <= 1.5 ? "met" : "NOT MET");
   std::snprintf(goal_g, sizeof goal_g, "(f) over (g) as (b) over (c), %.2f: %.2f, %s", b / c, f / g,
                 f / g >= 0.9 * (b / c) ? "met" : "NOT MET");
   PrintCase("(f) the program on the rows as a workbook, `-j 1`", f, options.rows, goal_f);
@@ -557,8 +573,8 @@ void PrintMemory(const Options& options, Launcher& launcher, const std::filesyst
   const std::filesystem::path longer_book = options.folder / "longer.xlsx";
   const std::filesystem::path longer_result = options.folder / "longer-result.xlsx";
   const std::uint64_t book_bytes = WriteWorkbook(longer_book, options.memory_rows);
-  const ProgramRun book = launcher.Run(
-      {options.program, "-q", longer_book.string(), "-o" + longer_result.string()}, "/dev/null");
+  const ProgramRun book =
+      launcher.Run({options.program, "-q", longer_book.string(), "-o" + longer_result.string()}, "/dev/null");
   std::printf(
       "the same of the rows as a workbook: %.1f MiB on %s rows, %.1f MiB on %s rows (%.0f MB, %.1f s): %.2f "
       "times, at most 1.1: %s\n",

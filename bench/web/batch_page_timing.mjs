@@ -5,7 +5,9 @@
 // page, the main thread's tasks longer than 50 ms while the table is run (long-task timing),
 // the longest of them; the peak resident memory of the page's renderer process (which runs its
 // worker) and the worker's module memory; and whether the page's download is byte for byte the
-// program's result. With LONGER_TABLE, the page's memory once more on that table.
+// program's result, or for a workbook (TABLE.xlsx), whose parts the page deflates with another
+// deflater, part for part: the same parts in the same order, the same bytes once inflated. With
+// LONGER_TABLE, the page's memory once more on that table.
 // Usage: node bench/web/batch_page_timing.mjs PROGRAM TABLE ROUNDS [LONGER_TABLE]
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -16,11 +18,13 @@ import { join } from 'node:path';
 
 import { launch } from '../../tests/web/page/browser.mjs';
 import { download, openBatchPage, outcome } from '../../tests/web/page/batch_rig.mjs';
+import { zipEntries } from '../../tests/web/page/zip_entries.mjs';
 
 const [program, table, roundsText, longerTable] = process.argv.slice(2);
 const rounds = Number(roundsText ?? 3);
 const folder = await mkdtemp(join(tmpdir(), 'quenlor-batch-page-bench-'));
-const nativeResult = join(folder, 'native.csv');
+const workbook = /\.xls[xm]$/i.test(table);
+const nativeResult = join(folder, workbook ? 'native.xlsx' : 'native.csv');
 
 async function digest(path) {
   const hash = createHash('sha256');
@@ -86,11 +90,19 @@ async function runPage(compare, file = table) {
       const { bytes } = await download(page, folder);
       measured.identical =
         createHash('sha256').update(bytes).digest('hex') === (await digest(nativeResult)) ? 'yes' : 'NO';
+      if (measured.identical === 'NO' && workbook) measured.identical = sameParts(bytes, await readFile(nativeResult));
     }
     return measured;
   } finally {
     await chromium.close();
   }
+}
+
+// Whether two workbooks hold the same parts in the same order, each the same bytes inflated.
+function sameParts(ours, theirs) {
+  const [a, b] = [zipEntries(ours), zipEntries(theirs)];
+  const same = a.length === b.length && a.every((entry, i) => entry.name === b[i].name && entry.data.equals(b[i].data));
+  return same ? 'part for part (the same parts, inflated)' : 'NO';
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];

@@ -52,13 +52,15 @@ std::string Workbook(const std::string& sheet, const std::string* strings) {
     writer.End();
   };
   part("_rels/.rels", Rels(Relationship(1, "officeDocument", "xl/workbook.xml")));
-  part("xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelationships +
-                              "\"><sheets><sheet name=\"a\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+  part("xl/workbook.xml",
+       std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelationships +
+           "\"><sheets><sheet name=\"a\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
   part("xl/_rels/workbook.xml.rels",
        Rels(Relationship(1, "worksheet", "worksheets/sheet1.xml") + Relationship(2, "styles", "styles.xml") +
             (strings != nullptr ? Relationship(3, "sharedStrings", "sharedStrings.xml") : "")));
-  part("xl/styles.xml", std::string("<styleSheet xmlns=\"") + kMain +
-                            "\"><fills count=\"1\"><fill/></fills><cellXfs count=\"1\"><xf/></cellXfs></styleSheet>");
+  part("xl/styles.xml",
+       std::string("<styleSheet xmlns=\"") + kMain +
+           "\"><fills count=\"1\"><fill/></fills><cellXfs count=\"1\"><xf/></cellXfs></styleSheet>");
   part("xl/worksheets/sheet1.xml", sheet);
   if (strings != nullptr) part("xl/sharedStrings.xml", *strings);
   writer.Finish({});
@@ -73,11 +75,12 @@ void CheckMessage(const tables::TableError& error) {
 }
 
 // The sheet's records' cells, as the reader reads them, each cut to `width` cells.
-std::vector<std::vector<std::u16string>> Rows(const tables::ZipArchive& archive, const std::string& strings_part,
-                                              std::size_t width) {
+std::vector<std::vector<std::u16string>> Rows(const tables::ZipArchive& archive,
+                                              const std::string& strings_part, std::size_t width) {
   const std::unique_ptr<tables::Inflater> inflater = kZlib.inflater();
   tables::SharedStrings strings;
-  if (const tables::ZipEntry* entry = archive.Find(strings_part)) strings = tables::SharedStrings(archive, *entry, *inflater);
+  if (const tables::ZipEntry* entry = archive.Find(strings_part))
+    strings = tables::SharedStrings(archive, *entry, *inflater);
   inflater->Reset();
   tables::SheetReader reader(archive, *archive.Find("xl/worksheets/sheet1.xml"), *inflater, strings);
   tables::RecordBatch batch;
@@ -102,7 +105,8 @@ FUZZ_TARGET(choices) {
   const bool with_strings = choices.Below(2) == 1;
   const std::size_t sheet_length = choices.Raw<std::uint16_t>();
   std::string sheet, strings;
-  for (std::size_t i = 0; i < sheet_length && !choices.Empty(); ++i) sheet += static_cast<char>(choices.Byte());
+  for (std::size_t i = 0; i < sheet_length && !choices.Empty(); ++i)
+    sheet += static_cast<char>(choices.Byte());
   while (!choices.Empty()) strings += static_cast<char>(choices.Byte());
   const std::string workbook = Workbook(sheet, with_strings ? &strings : nullptr);
 
@@ -124,7 +128,8 @@ FUZZ_TARGET(choices) {
     if (as_text) {
       std::u16string ignored;
       const calc::Decoded decoded = calc::DecodeUtf8(out.bytes, ignored);
-      FUZZ_CHECK(!decoded.invalid && decoded.consumed == out.bytes.size(), "a table of text that is no UTF-8");
+      FUZZ_CHECK(!decoded.invalid && decoded.consumed == out.bytes.size(),
+                 "a table of text that is no UTF-8");
       continue;
     }
     // The result reads back: the same parts, the sheet well-formed, its rows those read before.

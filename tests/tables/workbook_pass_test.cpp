@@ -2,6 +2,8 @@
 // a title, the result cells among the sheet's own, every other part as it stood, a result fed
 // back, and the workbook's faults.
 
+#include "tables/workbook_pass.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,7 +15,6 @@
 #include "tables/sheet_row_writer.h"
 #include "tables/table_error.h"
 #include "tables/table_pass.h"
-#include "tables/workbook_pass.h"
 #include "tests/tables/tables_test_support.h"
 #include "tests/tables/zip_test_support.h"
 
@@ -54,8 +55,9 @@ constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2
 constexpr const char* kRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 std::string Rels(const std::vector<std::pair<std::string, std::string>>& targets) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships "
-                    "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
   int id = 1;
   for (const auto& [type, target] : targets)
     xml += "<Relationship Id=\"rId" + std::to_string(id++) + "\" Type=\"" + kRelationships + "/" + type +
@@ -72,20 +74,23 @@ std::string Workbook(const std::string& clients_sheet) {
       "<si><r><t>客</t></r><r><rPr><b/></rPr><t>户</t></r><rPh sb=\"0\" eb=\"1\"><t>kehu</t></rPh></si>"
       "<si><t>1.已纳税款</t></si><si><t>应补税款</t></si><si><t xml:space=\"preserve\">备注 </t></si>"
       "<si><t>A&amp;1</t></si><si><t>张三</t></si></sst>";
-  const std::string styles = std::string("<styleSheet xmlns=\"") + kMain +
-                             "\"><fonts count=\"1\"><font/></fonts><fills count=\"2\"><fill><patternFill/></fill>"
-                             "<fill><patternFill patternType=\"gray125\"/></fill></fills><borders count=\"1\">"
-                             "<border/></borders><cellStyleXfs count=\"1\"><xf/></cellStyleXfs><cellXfs count=\"2\">"
-                             "<xf/><xf numFmtId=\"4\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>";
-  const std::string notes = std::string("<worksheet xmlns=\"") + kMain +
-                            "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>notes</t></is></c></row>"
-                            "</sheetData></worksheet>";
+  const std::string styles =
+      std::string("<styleSheet xmlns=\"") + kMain +
+      "\"><fonts count=\"1\"><font/></fonts><fills count=\"2\"><fill><patternFill/></fill>"
+      "<fill><patternFill patternType=\"gray125\"/></fill></fills><borders count=\"1\">"
+      "<border/></borders><cellStyleXfs count=\"1\"><xf/></cellStyleXfs><cellXfs count=\"2\">"
+      "<xf/><xf numFmtId=\"4\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>";
+  const std::string notes =
+      std::string("<worksheet xmlns=\"") + kMain +
+      "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>notes</t></is></c></row>"
+      "</sheetData></worksheet>";
   return Zip({{"[Content_Types].xml", "<Types/>"},
               {"_rels/.rels", Rels({{"officeDocument", "xl/workbook.xml"}})},
-              {"xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelationships +
-                                      "\"><sheets><sheet name=\"说明\" sheetId=\"1\" r:id=\"rId1\"/><sheet "
-                                      "name=\"客户\" sheetId=\"2\" r:id=\"rId2\"/></sheets><definedNames><definedName "
-                                      "name=\"x\">客户!$A$1</definedName></definedNames></workbook>"},
+              {"xl/workbook.xml",
+               std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelationships +
+                   "\"><sheets><sheet name=\"说明\" sheetId=\"1\" r:id=\"rId1\"/><sheet "
+                   "name=\"客户\" sheetId=\"2\" r:id=\"rId2\"/></sheets><definedNames><definedName "
+                   "name=\"x\">客户!$A$1</definedName></definedNames></workbook>"},
               {"xl/_rels/workbook.xml.rels", Rels({{"worksheet", "worksheets/notes.xml"},
                                                    {"worksheet", "/xl/worksheets/clients.xml"},
                                                    {"sharedStrings", "sharedStrings.xml"},
@@ -246,9 +251,10 @@ TEST(WorkbookPass, EveryOtherPartAndEveryCellOfTheSheetStaysAsItStood) {
     EXPECT_EQ(after.at(name), bytes) << name;
   }
   const std::string& sheet = after.at("xl/worksheets/clients.xml");
-  for (const char* kept : {"<c r=\"B3\" s=\"1\"><v>36000</v></c>", "<c r=\"C3\"><f>B3/4</f><v>9000</v></c>",
-                           "<row r=\"7\" spans=\"1:5\"><c r=\"E7\" s=\"1\"/></row>", "<mergeCell ref=\"A1:D1\"/>",
-                           "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>客户报表</t></is></c></row>"})
+  for (const char* kept :
+       {"<c r=\"B3\" s=\"1\"><v>36000</v></c>", "<c r=\"C3\"><f>B3/4</f><v>9000</v></c>",
+        "<row r=\"7\" spans=\"1:5\"><c r=\"E7\" s=\"1\"/></row>", "<mergeCell ref=\"A1:D1\"/>",
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>客户报表</t></is></c></row>"})
     EXPECT_NE(sheet.find(kept), std::string::npos) << kept;
   EXPECT_NE(sheet.find("<dimension ref=\"A1:O7\"/>"), std::string::npos);
   // The rows that get cells lose only their hint of which columns they use.
@@ -291,12 +297,14 @@ TEST(WorkbookPass, TheFirstSheetWithCellsIsRunWhereNoneIsChosen) {
     RunWorkbook(Workbook(kClients), {});
     FAIL() << "the notes were run";
   } catch (const tables::TableError& error) {
-    EXPECT_NE(std::string(error.what()).find("the workbook's sheets are \"说明\", \"客户\""), std::string::npos)
+    EXPECT_NE(std::string(error.what()).find("the workbook's sheets are \"说明\", \"客户\""),
+              std::string::npos)
         << error.what();
   }
   tables::WorkbookChoices second;
   second.sheet = u"2";
-  EXPECT_EQ(RunWorkbook(Workbook(kClients), second).bytes, RunWorkbook(Workbook(kClients), ClientsSheet()).bytes);
+  EXPECT_EQ(RunWorkbook(Workbook(kClients), second).bytes,
+            RunWorkbook(Workbook(kClients), ClientsSheet()).bytes);
 }
 
 TEST(WorkbookPass, AFaultySheetIsRefusedWithItsPlace) {
@@ -306,7 +314,8 @@ TEST(WorkbookPass, AFaultySheetIsRefusedWithItsPlace) {
   const std::vector<Case> cases = {
       {"<v>5</v>", "<v>9</v>", "names the shared string \"9\", which the workbook does not have"},
       {"<row r=\"6\">", "<row r=\"4\">", "the sheet's rows are out of order"},
-      {"<c r=\"E7\" s=\"1\"/>", "<c r=\"G7\" s=\"1\"/>", "the cell G7 stands beyond the sheet's stated extent"},
+      {"<c r=\"E7\" s=\"1\"/>", "<c r=\"G7\" s=\"1\"/>",
+       "the cell G7 stands beyond the sheet's stated extent"},
       {"<dimension ref=\"A1:E7\"/>", "<!DOCTYPE x [<!ENTITY a \"b\">]><dimension ref=\"A1:E7\"/>",
        "document type declaration"},
   };
@@ -334,14 +343,27 @@ TEST(WorkbookPass, AFaultySheetIsRefusedWithItsPlace) {
 
 TEST(SheetNumber, IsThePlainAmountWithoutTheZerosThatDoNotChangeIt) {
   const std::vector<std::pair<std::u16string, std::optional<std::string>>> cases = {
-      {u"1000.00", "1000"},     {u"12222.21", "12222.21"}, {u"-0.50", "-0.5"}, {u"0.00", "0"},
-      {u"-0.00", "0"},          {u"007", "7"},             {u".5", "0.5"},     {u"1000.", "1000"},
-      {u"1200元", std::nullopt}, {u"1,000.00", std::nullopt}, {u"", std::nullopt}, {u"-", std::nullopt},
-      {u"1E3", std::nullopt},   {u"76.95999999999999", "76.95999999999999"},
-      {u"317.070000000000000007", "317.070000000000000007"}, {u"0.000000000000001", "0.000000000000001"},
-      {u"1" + std::u16string(299, u'0'), "1" + std::string(299, '0')}, {u"1" + std::u16string(300, u'0'), std::nullopt},
+      {u"1000.00", "1000"},
+      {u"12222.21", "12222.21"},
+      {u"-0.50", "-0.5"},
+      {u"0.00", "0"},
+      {u"-0.00", "0"},
+      {u"007", "7"},
+      {u".5", "0.5"},
+      {u"1000.", "1000"},
+      {u"1200元", std::nullopt},
+      {u"1,000.00", std::nullopt},
+      {u"", std::nullopt},
+      {u"-", std::nullopt},
+      {u"1E3", std::nullopt},
+      {u"76.95999999999999", "76.95999999999999"},
+      {u"317.070000000000000007", "317.070000000000000007"},
+      {u"0.000000000000001", "0.000000000000001"},
+      {u"1" + std::u16string(299, u'0'), "1" + std::string(299, '0')},
+      {u"1" + std::u16string(300, u'0'), std::nullopt},
   };
-  for (const auto& [text, number] : cases) EXPECT_EQ(tables::SheetNumberOf(text), number) << calc::ToUtf8(text);
+  for (const auto& [text, number] : cases)
+    EXPECT_EQ(tables::SheetNumberOf(text), number) << calc::ToUtf8(text);
 }
 
 }  // namespace

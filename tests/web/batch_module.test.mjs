@@ -2,19 +2,24 @@
 // tables quenlor-batch is held to, handed in pieces of every size (a piece of one byte cuts
 // every character), give its results byte for byte; GB18030 sequences that are no text, or a
 // second way to write a character, are refused at their offset; the preview's rows; the
-// estimate of how far a table has come and the heading of the reports. The rules themselves
-// are tested in C++; this tests the crossing and the browser's converter.
+// estimate of how far a table has come and the heading of the reports; what a file is from its
+// first bytes, and a workbook read and written a stretch at a time, never whole, through the
+// inflate and deflate that the page hands the module. The rules themselves are tested in C++;
+// this tests the crossing and the browser's converter.
 // Run by CTest in the WebAssembly build, with QUENLOR_BATCH_JS naming the module.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { describe, test } from 'node:test';
 
+import { Deflate, Inflate } from 'fflate';
+
 const TOP = resolve(import.meta.dirname, '../..');
 const QuenlorBatch = createRequire(import.meta.url)(process.env.QUENLOR_BATCH_JS);
-const core = QuenlorBatch();
+const core = QuenlorBatch({ rawDeflate: { Inflate, Deflate } });
 await core.ready;
 
 // The result of the bytes handed in pieces of the given size, or the refusal's message.
@@ -147,4 +152,57 @@ test('the heading of the reports is the preview\'s last', () => {
   const { table } = run('clients.csv', readFileSync(join(TOP, 'docs/clients.csv')), 4096);
   assert.equal(core.reportsHeading(), '错误信息');
   assert.equal(table.preview().headings.at(-1), core.reportsHeading());
+});
+
+test('what a file is, from its first bytes', () => {
+  for (const [bytes, kind] of [
+    [[0x50, 0x4b, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00], 'zip'],
+    [[0x50, 0x4b, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00], 'zip'],
+    [[0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1], 'compound'],
+    [[0xd0, 0xcf, 0x11, 0xe0], 'text'],
+    [[...Buffer.from('PK,tax_paid\n')], 'text'],
+    [[], 'text'],
+  ]) {
+    assert.equal(core.kindOfFile(Uint8Array.from(bytes)), kind, Buffer.from(bytes).toString('hex'));
+  }
+});
+
+test('a workbook is read a stretch at a time and its result written a piece at a time', () => {
+  const folder = mkdtempSync(join(tmpdir(), 'quenlor-batch-module-'));
+  try {
+    const path = join(folder, 'clients.xlsx');
+    execFileSync('/usr/bin/python3', [join(TOP, 'bench/web/write_workbook.py'), path, '30000']);
+    const bytes = readFileSync(path);
+    const reads = [];
+    const source = {
+      size: bytes.length,
+      read(offset, length) {
+        reads.push(length);
+        return bytes.subarray(offset, offset + length);
+      },
+    };
+    const writes = [];
+    const pass = new core.WorkbookPass('clients.xlsx', source, null, (written) => writes.push(written));
+    assert.deepEqual([pass.sheets, pass.sheet], [['客户'], '客户']);
+    while (pass.step());
+    assert.equal(pass.rows, 30000);
+    assert.ok(pass.rowsWithReports > 0 && pass.rowsWithReports < 1000, String(pass.rowsWithReports));
+    // Stretches of 64 KiB and a part's local header at most.
+    assert.ok(Math.max(...reads) <= 65536 + 1024, `a read of ${Math.max(...reads)} bytes`);
+    assert.ok(reads.reduce((sum, length) => sum + length, 0) < 1.5 * bytes.length, 'the file read more than once');
+    assert.ok(writes.length > 2 && writes.every((written) => written.length <= 2 << 20), `writes ${writes.map((w) => w.length)}`);
+    const result = Buffer.concat(writes);
+    assert.equal(core.kindOfFile(result.subarray(0, 8)), 'zip');
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('a compound file is refused with what it is and what to do', () => {
+  const bytes = readFileSync(join(TOP, 'tests/tables/data/clients.xls'));
+  const source = { size: bytes.length, read: (offset, length) => bytes.subarray(offset, offset + length) };
+  assert.equal(
+    core.compoundRefusal('clients.xls', source),
+    'clients.xls: the file is an older binary workbook (.xls or .et), which is not read here: save it as an .xlsx workbook or as CSV, and run that',
+  );
 });

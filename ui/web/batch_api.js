@@ -6,7 +6,8 @@
 // complete (a Uint8Array of its own) or throw a Refusal with the command line's message; rows
 // and rowsWithReports; estimate(tableBytes, elapsedMs), how far it has come; delimiter
 // ('comma', 'tab', 'semicolon' or 'other', once the header is read); preview(), the headings
-// and the rows the page shows. Texts cross as module_text.js has them.
+// and the rows the page shows. A workbook is run through workbook_api.js. Texts cross as
+// module_text.js has them.
 
 class Refusal extends Error {}
 Module['Refusal'] = Refusal;
@@ -24,6 +25,19 @@ function resultOf(status) {
   if (status !== 0) throw new Refusal(given(_quenlor_batch_refusal()));
   const at = _quenlor_batch_output();
   return HEAPU8.slice(at, at + _quenlor_batch_output_size());
+}
+
+// How far a run has come, from the three figures the C++ side gave at at (progress_figures.h).
+function figuresAt(at) {
+  const figure = (i) => (HEAPF64[(at >> 3) + i] < 0 ? null : HEAPF64[(at >> 3) + i]);
+  return { percentRead: figure(0), rowsPerSecond: figure(1), secondsLeft: figure(2) };
+}
+
+// The preview of the last run begun, a table's or a workbook's (row_preview.h).
+function previewShown() {
+  const headings = [];
+  for (let i = 0, count = _quenlor_batch_heading_count(); i < count; ++i) headings.push(given(_quenlor_batch_heading(i)));
+  return { headings, first: shownRows(0, headings.length), reported: shownRows(1, headings.length) };
 }
 
 function shownRows(kind, columns) {
@@ -62,9 +76,7 @@ Module['TablePass'] = class TablePass {
   // reads it), rows per second and the seconds left, each null where the tier cannot tell yet,
   // as the command line's progress line has them.
   estimate(tableBytes, elapsedMs) {
-    const at = _quenlor_batch_estimate(tableBytes, elapsedMs / 1000) >> 3;
-    const figure = (i) => (HEAPF64[at + i] < 0 ? null : HEAPF64[at + i]);
-    return { percentRead: figure(0), rowsPerSecond: figure(1), secondsLeft: figure(2) };
+    return figuresAt(_quenlor_batch_estimate(tableBytes, elapsedMs / 1000));
   }
   get delimiter() {
     return ['comma', 'tab', 'semicolon', 'other'][_quenlor_batch_delimiter()] ?? null;
@@ -73,8 +85,6 @@ Module['TablePass'] = class TablePass {
   // the reports), and of the rows each kind: first, the first rows; reported, the first rows
   // that reported an error; each row its line in the table, whether it reported, its cells.
   preview() {
-    const headings = [];
-    for (let i = 0, count = _quenlor_batch_heading_count(); i < count; ++i) headings.push(given(_quenlor_batch_heading(i)));
-    return { headings, first: shownRows(0, headings.length), reported: shownRows(1, headings.length) };
+    return previewShown();
   }
 };

@@ -2,115 +2,36 @@
 // one table at a time run through tables::TablePass, as quenlor-batch runs it with its
 // default options and one thread, its bytes handed in a piece at a time and the result's bytes
 // handed back as they are written; GB18030 through the browser's decoder (browser_codec.h).
-// Beside the result it keeps what the page shows of it: the first rows, and the first rows
-// that reported an error, each with the table's columns that name no field, the nine texts
-// and the reports; and it tells how far the table has come as the command line's progress
-// line does. Texts cross as module_text.h has them.
+// Beside the result it keeps what the page shows of it (row_preview.h), and it tells how far
+// the table has come as the command line's progress line does. Texts cross as module_text.h
+// has them. A workbook is run by workbook_binding.cpp.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "calc/errors.h"
 #include "calc/unicode_text.h"
 #include "tables/columns.h"
 #include "tables/progress_estimate.h"
-#include "tables/row_sheet.h"
 #include "tables/table_error.h"
 #include "tables/table_pass.h"
-#include "ui/form/error_text.h"
 #include "ui/web/browser_codec.h"
 #include "ui/web/module_text.h"
+#include "ui/web/progress_figures.h"
+#include "ui/web/row_preview.h"
 
 namespace {
 
-using tables::RecordBatch;
-using tables::RecordSpan;
-using tables::RowSheet;
 using ui::web::Give;
 using ui::web::View;
-
-// Rows the page shows of each kind.
-constexpr std::size_t kShownRows = 100;
-
-struct ShownRow {
-  std::int64_t line;
-  bool reported;
-  std::vector<std::u16string> cells;  // the columns that name no field, the nine texts, the reports
-};
-
-// A text as the page may show it in a cell: a cell of thousands of characters would make the
-// preview unreadable, and slow to lay out.
-std::u16string Shown(std::u16string_view text) { return ui::form::ShortenForDisplay(text); }
-
-class Preview final : public tables::RowObserver {
- public:
-  explicit Preview(const tables::TablePass& pass) : pass_(pass) {}
-
-  void Row(const RecordBatch& batch, const RecordSpan& record, const RowSheet& sheet) override {
-    const bool reported = !sheet.Reports().empty();
-    const bool first = rows_[0].size() < kShownRows;
-    const bool first_reported = reported && rows_[1].size() < kShownRows;
-    if (!first && !first_reported) return;
-    ShownRow row{record.line, reported, {}};
-    for (std::size_t column : Carried()) {
-      std::u16string scratch;
-      row.cells.push_back(column < record.cell_count
-                              ? Shown(tables::CellValue(batch.Raw(record, column), scratch))
-                              : std::u16string());
-    }
-    for (int field = 1; field <= calc::kFieldCount; ++field) row.cells.push_back(Shown(sheet.Text(field)));
-    std::u16string reports;
-    sheet.AppendReports(reports);
-    row.cells.push_back(std::move(reports));
-    if (first_reported) rows_[1].push_back(row);
-    if (first) rows_[0].push_back(std::move(row));
-  }
-
-  // The headings of the shown cells.
-  std::vector<std::u16string> Headings() {
-    std::vector<std::u16string> headings;
-    if (pass_.Opening() == nullptr) return headings;
-    for (std::size_t column : Carried()) headings.push_back(Shown(pass_.Opening()->headings[column]));
-    for (int field = 1; field <= calc::kFieldCount; ++field) headings.push_back(tables::ResultHeading(field));
-    headings.emplace_back(tables::kReportsHeading);
-    return headings;
-  }
-
-  // 0: the first rows; 1: the first rows that reported an error.
-  const std::vector<ShownRow>& Rows(int kind) const { return rows_[kind == 0 ? 0 : 1]; }
-
- private:
-  // The columns that name no field, a client's number and name among them.
-  const std::vector<std::size_t>& Carried() {
-    if (!carried_known_ && pass_.Opening() != nullptr) {
-      const tables::TableOpening& opening = *pass_.Opening();
-      for (std::size_t column = 0; column < opening.plan.carried; ++column) {
-        bool names_a_field = false;
-        for (int field = 1; field <= calc::kFieldCount; ++field)
-          names_a_field = names_a_field || opening.plan.ColumnOf(field) == static_cast<int>(column);
-        if (!names_a_field) carried_.push_back(column);
-      }
-      carried_known_ = true;
-    }
-    return carried_;
-  }
-
-  const tables::TablePass& pass_;
-  std::vector<std::size_t> carried_;
-  bool carried_known_ = false;
-  std::vector<ShownRow> rows_[2];
-};
 
 // The table the page hands in.
 struct PageTable {
   std::string name;  // UTF-8, for the messages
   tables::TablePass pass;
-  Preview preview{pass};
+  ui::web::RowPreview preview{[this] { return pass.Opening(); }};
   std::string out;
   std::u16string refusal;  // empty while the table is being read
 
@@ -159,11 +80,13 @@ EMSCRIPTEN_KEEPALIVE const char16_t* quenlor_batch_reports_heading() {
 // A new table, named as its file (whose extension hints at its delimiter, as for the command
 // line); replaces any earlier one.
 EMSCRIPTEN_KEEPALIVE void quenlor_batch_start(const char16_t* name, int length) {
+  ui::web::ShowPreview(nullptr);
   table.reset();
   const std::string file_name = calc::ToUtf8(View(name, length));
   tables::ReadChoices read;
   read.delimiter_hint = tables::DelimiterOfFileName(file_name);
   table = std::make_unique<PageTable>(file_name, read);
+  ui::web::ShowPreview(&table->preview);
 }
 
 EMSCRIPTEN_KEEPALIVE int quenlor_batch_feed(const char* bytes, int size) {
@@ -193,15 +116,9 @@ EMSCRIPTEN_KEEPALIVE double quenlor_batch_rows_with_reports() {
 // they stay until the next call. The pass writes every row it has read before it returns, so
 // that its rows read are its rows done.
 EMSCRIPTEN_KEEPALIVE const double* quenlor_batch_estimate(double table_bytes, double elapsed_seconds) {
-  static double figures[3];
   const std::uint64_t rows = table->pass.Rows();
-  const tables::ProgressEstimate estimate = tables::EstimateProgress(
-      rows, rows, table->pass.BytesRead(), static_cast<std::uint64_t>(table_bytes), elapsed_seconds);
-  const auto or_none = [](const auto& value) { return value ? static_cast<double>(*value) : -1.0; };
-  figures[0] = or_none(estimate.percent_done);
-  figures[1] = or_none(estimate.rows_per_second);
-  figures[2] = or_none(estimate.seconds_left);
-  return figures;
+  return ui::web::FiguresOf(tables::EstimateProgress(
+      rows, rows, table->pass.BytesRead(), static_cast<std::uint64_t>(table_bytes), elapsed_seconds));
 }
 
 // The result's delimiter, once the header is matched: 0 a comma, 1 a tab, 2 a semicolon, 3
@@ -218,27 +135,6 @@ EMSCRIPTEN_KEEPALIVE int quenlor_batch_delimiter() {
       return 2;
   }
   return 3;
-}
-
-// The preview: its headings, and its rows of each kind (0 the first, 1 those that reported).
-EMSCRIPTEN_KEEPALIVE int quenlor_batch_heading_count() {
-  return static_cast<int>(table->preview.Headings().size());
-}
-EMSCRIPTEN_KEEPALIVE const char16_t* quenlor_batch_heading(int index) {
-  return Give(table->preview.Headings().at(static_cast<std::size_t>(index)));
-}
-EMSCRIPTEN_KEEPALIVE int quenlor_batch_shown_rows(int kind) {
-  return static_cast<int>(table->preview.Rows(kind).size());
-}
-EMSCRIPTEN_KEEPALIVE double quenlor_batch_shown_line(int kind, int row) {
-  return static_cast<double>(table->preview.Rows(kind).at(static_cast<std::size_t>(row)).line);
-}
-EMSCRIPTEN_KEEPALIVE int quenlor_batch_shown_reported(int kind, int row) {
-  return table->preview.Rows(kind).at(static_cast<std::size_t>(row)).reported ? 1 : 0;
-}
-EMSCRIPTEN_KEEPALIVE const char16_t* quenlor_batch_shown_cell(int kind, int row, int cell) {
-  return Give(
-      table->preview.Rows(kind).at(static_cast<std::size_t>(row)).cells.at(static_cast<std::size_t>(cell)));
 }
 
 }  // extern "C"

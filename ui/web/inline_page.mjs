@@ -1,11 +1,13 @@
 // Writes a page as one file: the markup with each mark ("@PAGE_SCRIPT@") replaced by the files
 // named for it, one after another: a PNG as a data: URL (the application icon), a script as
-// its text (a module with its wasm inside, a page's modules bundled into one). The markup's
-// comments and indentation are left out and its style sheets minified by esbuild, which the
-// page's readers have in the source.
+// its text (a module with its wasm inside, a page's modules bundled into one), a module's wasm
+// as its raw deflate in base64, which the page inflates (less than half the raw wasm's base64).
+// The markup's comments and indentation are left out and its style sheets minified by esbuild,
+// which the page's readers have in the source.
 // Usage: node inline_page.mjs ESBUILD MARKUP OUTPUT MARK=FILE...
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
+import { constants, deflateRawSync } from 'node:zlib';
 
 const [esbuild, markupFile, outputFile, ...partFiles] = process.argv.slice(2);
 
@@ -38,7 +40,10 @@ const parts = {};
 for (const part of partFiles) {
   const [, mark, file] = /^(@[A-Z_]+@)=(.+)$/.exec(part) ?? [];
   if (!mark) throw new Error(`"${part}" is no MARK=FILE`);
-  const text = file.endsWith('.png') ? `data:image/png;base64,${readFileSync(file).toString('base64')}` : inlined(file);
+  let text;
+  if (file.endsWith('.png')) text = `data:image/png;base64,${readFileSync(file).toString('base64')}`;
+  else if (file.endsWith('.wasm')) text = deflateRawSync(readFileSync(file), { level: constants.Z_BEST_COMPRESSION }).toString('base64');
+  else text = inlined(file);
   parts[mark] = mark in parts ? `${parts[mark]}\n${text}` : text;
 }
 let page = compact(readFileSync(markupFile, 'utf8'));

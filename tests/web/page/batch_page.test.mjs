@@ -267,7 +267,8 @@ describe('the page', () => {
       policy,
       "default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; img-src data:; worker-src blob:",
     );
-    assert.deepEqual(scripts, ['', '']);
+    // The page's script, and the worker's script and its wasm, which are no scripts to run here.
+    assert.deepEqual(scripts, ['', '', '']);
     // A request the page might try is refused by the policy before it leaves: none is made.
     const refused = await page.evaluate(async () => {
       try {

@@ -1,14 +1,17 @@
-// The batch page's script: a table taken from the file chooser or dropped on the page is run
-// in a worker by the tables tier, as quenlor-batch runs it with its default options; the page
-// shows how far it has come and lets it be cancelled, then shows the outcome (how many rows,
-// how many with a report, the first rows) and offers the result for download, or says why the
-// table was refused. A new table can be taken at any time; one being run is then cancelled.
+// The batch page's script: a table or a workbook taken from the file chooser or dropped on the
+// page is run in a worker by the tables tier, as quenlor-batch runs it with its default options
+// (a workbook's first sheet with cells, or the one chosen from its sheets); the page shows how
+// far it has come and lets it be cancelled, then shows the outcome (how many rows, how many
+// with a report, the first rows) and offers the result for download, or says why the file was
+// refused. A new file, or another sheet, can be taken at any time; the run under way is then
+// cancelled.
 // The moments a table is taken and its outcome shown are marked for the benchmark
 // ("quenlor-batch-taken", "quenlor-batch-done").
 import { announcer } from './announce.mjs';
 import { takeFiles } from './intake.mjs';
 import { previewTable } from './preview.mjs';
 import { resultName } from './result_name.mjs';
+import { sheetChoice } from './sheet_choice.mjs';
 import { startTableWorker } from './table_worker.mjs';
 import { exposeForTests } from './test_hook.mjs';
 import { progressText, summaryText } from './wording.mjs';
@@ -37,19 +40,22 @@ function withEnglish(lead, message) {
   return [lead, english];
 }
 
-// The start of a table's work: the table before it cancelled and its result let go, the work
-// shown until the first progress comes.
-function beginWork(file) {
+// The file's name, and the sheet's where the workbook has sheets to choose from.
+const runName = (file, sheet, sheets = []) => (sheet !== null && sheets.length > 1 ? `${file.name}（工作表“${sheet}”）` : file.name);
+
+// The start of a run: the one before it cancelled and its result let go, the work shown until
+// the first progress comes.
+function beginWork(file, sheet, sheets) {
   running?.cancel();
   byId('notice').textContent = '';
   if (resultUrl) URL.revokeObjectURL(resultUrl);
   resultUrl = null;
   performance.mark('quenlor-batch-taken');
-  byId('work-title').textContent = `正在计算 ${file.name}`;
+  byId('work-title').textContent = `正在计算 ${runName(file, sheet, sheets)}`;
   byId('bar').removeAttribute('value');
   byId('progress-text').textContent = '正在读取表格…';
   showOnly(byId('work'));
-  announce.now(`正在计算 ${file.name}`);
+  announce.now(byId('work-title').textContent);
 }
 
 // The worker says how far it has come as often as the bar may be redrawn.
@@ -63,15 +69,17 @@ function showProgress(step) {
 
 // What the table gave: its result offered for download, its summary and its first rows; the
 // focus goes to the download where it was in the work.
-function showOutcome(file, { result, rows, rowsWithReports, reportsHeading, delimiter, preview: shown, memoryBytes }) {
-  forTests.memoryBytes = memoryBytes;
-  const name = resultName(file.name, delimiter);
+function showOutcome(file, outcome) {
+  const { result, rows, rowsWithReports, reportsHeading, delimiter, workbook, sheet, sheets, preview: shown } = outcome;
+  forTests.memoryBytes = outcome.memoryBytes;
+  forTests.resultType = result.type;
+  const name = resultName(file.name, { delimiter, workbook });
   resultUrl = URL.createObjectURL(result);
   const link = byId('download');
   link.href = resultUrl;
   link.download = name;
   link.textContent = `下载结果：${name}`;
-  byId('outcome-title').textContent = `${file.name} 的计算结果`;
+  byId('outcome-title').textContent = `${runName(file, workbook ? sheet : null, sheets)} 的计算结果`;
   const summary = summaryText(rows, rowsWithReports, reportsHeading);
   byId('summary').textContent = summary;
   preview.show({ preview: shown, rows, rowsWithReports });
@@ -89,16 +97,30 @@ function showRefusal(message) {
   announce.now(...withEnglish('无法计算这个表格：', message));
 }
 
-function take(file) {
-  beginWork(file);
-  const task = startTableWorker(file, {
+// The file taken last, and its sheets with cells where it is a workbook whose map was read.
+let taken = null;
+
+// Runs the file; of a workbook, the sheet named (null: the first with cells).
+function take(file, sheet = null) {
+  if (taken?.file !== file) {
+    taken = { file, sheets: [] };
+    sheets.hide();
+  }
+  beginWork(file, sheet, taken.sheets);
+  const task = startTableWorker(file, sheet, {
     progress: showProgress,
     done(outcome) {
       running = null;
+      if (outcome.workbook) {
+        taken.sheets = outcome.sheets;
+        sheets.show(outcome.sheets, outcome.sheet);
+      }
       showOutcome(file, outcome);
     },
-    refused(message) {
+    refused(message, sheetsRead) {
       running = null;
+      taken.sheets = sheetsRead;
+      sheets.show(sheetsRead, sheet);
       showRefusal(message);
     },
   });
@@ -120,4 +142,7 @@ byId('cancel').addEventListener('click', () => {
   byId('choose').focus();
   announce.now(byId('notice').textContent);
 });
-takeFiles(take);
+const sheets = sheetChoice((sheet) => {
+  if (taken) take(taken.file, sheet);
+});
+takeFiles((file) => take(file));
