@@ -53,8 +53,13 @@ TEST_F(ErrorReport, ShowsTheMessageBlocksTheWindowAndGivesTheFocusBack) {
 
 TEST_F(ErrorReport, CtrlCCopiesTheBoxAsAWindowsMessageBoxDoes) {
   QApplication::clipboard()->setText(QStringLiteral("before"));
-  test::BoxWatcher boxes([](QMessageBox*) {
-    // As a real press comes: to the focused button, which passes it on to the box.
+  test::BoxWatcher boxes([](QMessageBox* box) {
+    // As a real press comes: to the focused button, which passes it on to the box. The box
+    // takes the focus as it is shown, which a loaded machine may not have done yet.
+    EXPECT_TRUE(QTest::qWaitFor([box] {
+      const QWidget* focused = QApplication::focusWidget();
+      return focused != nullptr && box->isAncestorOf(focused);
+    }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
   });
   test::PasteOverAll(form->Edit(1), QStringLiteral("abc"));
