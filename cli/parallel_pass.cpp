@@ -228,16 +228,6 @@ class ParallelPass {
   std::exception_ptr failure_;       // of a worker
 };
 
-// The pieces' bytes one after another into the file.
-class FileSink final : public PieceSink {
- public:
-  explicit FileSink(OutputFile& output) : output_(output) {}
-  void Write(const PieceOutput& piece) override { output_.Write(piece.bytes); }
-
- private:
-  OutputFile& output_;
-};
-
 }  // namespace
 
 PassCounts RunInParallel(RowSupply& supply, const WriterFactory& writers, unsigned workers, PieceSink& sink,

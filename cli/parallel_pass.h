@@ -54,6 +54,16 @@ class PieceSink {
   ~PieceSink() = default;
 };
 
+// The pieces' bytes one after another into a file: the result of a table of text.
+class FileSink final : public PieceSink {
+ public:
+  explicit FileSink(OutputFile& output) : output_(output) {}
+  void Write(const tables::PieceOutput& piece) override { output_.Write(piece.bytes); }
+
+ private:
+  OutputFile& output_;
+};
+
 // A writer for each worker.
 using WriterFactory = std::function<std::unique_ptr<tables::RowWriter>()>;
 

@@ -74,15 +74,6 @@ class SheetSink final : public PieceSink {
   tables::WorkbookResult& result_;
 };
 
-class TextSink final : public PieceSink {
- public:
-  explicit TextSink(OutputFile& output) : output_(output) {}
-  void Write(const tables::PieceOutput& piece) override { output_.Write(piece.bytes); }
-
- private:
-  OutputFile& output_;
-};
-
 PassCounts PassInParallel(tables::ByteSource& source, OutputFile& output, const Options& options,
                           unsigned workers, const tables::CodecFactory& codecs,
                           const tables::Compression& compression, const SizeReport& sized,
@@ -94,7 +85,7 @@ PassCounts PassInParallel(tables::ByteSource& source, OutputFile& output, const 
   SheetSupply supply(intake);
   if (choices.as_text) {
     output.Write(opening.result_start);
-    TextSink sink(output);
+    FileSink sink(output);
     return RunInParallel(
         supply,
         [&] {
